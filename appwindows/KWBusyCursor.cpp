@@ -7,16 +7,15 @@ int g_background = 0;
 HHOOK g_hook = nullptr;
 
 // After a window of this thread chose the cursor of its client area, the
-// busy one replaces it. The main frame shows it over its own children, but
-// a window of the program's own (the progress window, a floating bar) would
-// show its arrow while the work goes on under it.
+// busy one replaces it. The main frame and the progress window show it over
+// their children before any arrow (ShowOverClient), but another window of
+// the program's own (a floating bar, a dialog opened meanwhile) would show
+// its arrow while the work goes on under it.
 LRESULT CALLBACK AfterWindowProcedure(int code, WPARAM wParam, LPARAM lParam)
 {
     const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-    if (code == HC_ACTION && call && call->message == WM_SETCURSOR && LOWORD(call->lParam) == HTCLIENT) {
-        if (HCURSOR busy = CKWBusyCursor::Current())
-            ::SetCursor(busy);
-    }
+    if (code == HC_ACTION && call && call->message == WM_SETCURSOR)
+        CKWBusyCursor::ShowOverClient(LOWORD(call->lParam));
     return ::CallNextHookEx(g_hook, code, wParam, lParam);
 }
 
@@ -78,6 +77,15 @@ HCURSOR CKWBusyCursor::Current()
     if (g_background > 0)
         return ::LoadCursorW(nullptr, IDC_APPSTARTING);
     return nullptr;
+}
+
+bool CKWBusyCursor::ShowOverClient(UINT hitTest)
+{
+    HCURSOR busy = Current();
+    if (!busy || hitTest != HTCLIENT)
+        return false;
+    ::SetCursor(busy);
+    return true;
 }
 
 void CKWBusyCursor::Refresh()

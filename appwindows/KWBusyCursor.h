@@ -28,4 +28,8 @@ public:
     // Shows Current() at once where the pointer is over a window of this
     // thread; at rest, that window chooses its own cursor again.
     static void Refresh();
+    // A window's answer to WM_SETCURSOR: over its client area while the
+    // program is busy, shows Current() and returns true, before the window
+    // shows a cursor of its own; otherwise false.
+    static bool ShowOverClient(UINT hitTest);
 };

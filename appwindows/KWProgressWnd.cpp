@@ -1,8 +1,14 @@
 #include "appwindows/KWProgressWnd.h"
 
+#include "appwindows/KWBusyCursor.h"
+
 #include "resources/FrameworkDialogs.h"
 
 #include <commctrl.h>
+
+BEGIN_MESSAGE_MAP(CKWProgressWnd, CKWDialog)
+    ON_WM_SETCURSOR()
+END_MESSAGE_MAP()
 
 CKWProgressWnd::CKWProgressWnd(CWnd* pParentWnd) : CKWDialog(IDD_KW_PROGRESS, pParentWnd)
 {
@@ -34,6 +40,13 @@ BOOL CKWProgressWnd::OnInitDialog()
     // window before it is shown, and one shown inactive must not take them.
     (void)result;
     return FALSE;
+}
+
+BOOL CKWProgressWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    if (CKWBusyCursor::ShowOverClient(nHitTest))
+        return TRUE;
+    return CKWDialog::OnSetCursor(pWnd, nHitTest, message);
 }
 
 void CKWProgressWnd::SetRange(int low, int high)

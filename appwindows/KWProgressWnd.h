@@ -35,6 +35,13 @@ public:
     // Binds the label and the bar; the bar at 0 in 0..1000, step 1.
     BOOL OnInitDialog() override;
 
+protected:
+    // The work it shows goes on under it: over it and its controls, the
+    // busy cursor, never the dialog's arrow for a moment before it.
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+
+    DECLARE_MESSAGE_MAP()
+
 private:
     static constexpr DWORD kDrawInterval = 40;  // milliseconds
 

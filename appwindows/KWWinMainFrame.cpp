@@ -36,12 +36,8 @@ CKWWinMainFrame::CKWWinMainFrame() = default;
 
 BOOL CKWWinMainFrame::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
-    if (HCURSOR busy = CKWBusyCursor::Current()) {
-        if (nHitTest == HTCLIENT) {
-            ::SetCursor(busy);
-            return TRUE;
-        }
-    }
+    if (CKWBusyCursor::ShowOverClient(nHitTest))
+        return TRUE;
     return CQMXPMDIFrameWnd::OnSetCursor(pWnd, nHitTest, message);
 }
 

@@ -1,11 +1,13 @@
 // Tests of the progress interface's stages and of the progress window.
 #include "framework/KWProgressInterface.h"
+#include "appwindows/KWBusyCursor.h"
 #include "appwindows/KWProgressWnd.h"
 
 #include "resources/FrameworkDialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -99,6 +101,19 @@ LRESULT CALLBACK CountBarPaints(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
     return ::CallWindowProcW(g_barProc, hWnd, message, wParam, lParam);
 }
 
+WNDPROC g_windowProc = nullptr;
+HCURSOR g_chosen = nullptr;
+
+// The cursor the window chose, read before anything run after its
+// procedure could replace it.
+LRESULT CALLBACK ReadChosenCursor(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = ::CallWindowProcW(g_windowProc, hWnd, message, wParam, lParam);
+    if (message == WM_SETCURSOR)
+        g_chosen = ::GetCursor();
+    return result;
+}
+
 }  // namespace
 
 TEST(CKWProgressWnd, HiddenWindowWithLabelAndBar)
@@ -157,4 +172,36 @@ TEST(CKWProgressWnd, HiddenWindowWithLabelAndBar)
         ::SetWindowLongPtrW(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_barProc));
     }
     EXPECT_FALSE(::IsWindow(hWnd)) << "the window went with the object";
+}
+
+// Over the window and its bar, the cursor of the work under it, chosen by the
+// window itself: never its arrow first, which the busy one then replaces.
+TEST(CKWProgressWnd, ChoosesTheBusyCursorOverItselfAndItsBar)
+{
+    CKWProgressWnd window;
+    window.Show();
+    HWND bar = ::GetDlgItem(window.m_hWnd, IDC_KW_PROGRESS_BAR);
+    g_windowProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(window.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ReadChosenCursor)));
+    struct Row {
+        int waits, background;
+        const wchar_t* expected;
+    };
+    for (const Row& row : {Row{0, 0, IDC_ARROW}, Row{0, 1, IDC_APPSTARTING}, Row{1, 0, IDC_WAIT}, Row{1, 1, IDC_WAIT}}) {
+        if (row.background)
+            CKWBusyCursor::BeginBackground();
+        {
+            std::unique_ptr<CKWBusyCursor::CWait> wait(row.waits ? new CKWBusyCursor::CWait : nullptr);
+            for (HWND over : {window.m_hWnd, bar}) {
+                g_chosen = nullptr;
+                ::SendMessageW(over, WM_SETCURSOR, reinterpret_cast<WPARAM>(over), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+                EXPECT_EQ(::LoadCursorW(nullptr, row.expected), g_chosen)
+                    << row.waits << " waits, " << row.background << " in the background, over "
+                    << (over == bar ? "the bar" : "the window");
+            }
+        }
+        if (row.background)
+            CKWBusyCursor::EndBackground();
+    }
+    ::SetWindowLongPtrW(window.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_windowProc));
 }
