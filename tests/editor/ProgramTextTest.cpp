@@ -15,6 +15,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -354,8 +355,10 @@ protected:
     {
         HWND popup = nullptr;
         HWND palette = nullptr;
-        if (!OpenPalette(popup, palette))
+        if (!OpenPalette(popup, palette)) {
+            std::fprintf(stderr, "The colour button's arrow opened no palette\n");
             return false;
+        }
         RECT cell = {};
         const bool found = edtest::WaitFor([&] {
             const test_support::Pixels cells = test_support::Capture(palette, false);
@@ -369,15 +372,21 @@ protected:
             }
             return cell.right > cell.left;
         });
-        if (!found)
+        if (!found) {
+            std::fprintf(stderr, "No cell of the palette shows the colour %06lx\n", colour);
             return false;
+        }
         if (screenshot)
             test_support::WriteWindowScreenshot(::GetDesktopWindow(), screenshot);
         edtest::ApproachAndClick(edtest::OnScreen(palette, edtest::CentreOf(cell)));
         // The palette drops over the panel: until the program paints it again,
         // its surface keeps the palette's cells there, which a look at the
         // text would take for ink.
-        return edtest::WaitFor([&] { return !::IsWindow(popup); }) && edtest::InputTaken(panel);
+        if (!edtest::WaitFor([&] { return !::IsWindow(popup); })) {
+            std::fprintf(stderr, "The palette stayed open after the click on its cell\n");
+            return false;
+        }
+        return edtest::InputTaken(panel);
     }
     // The check mark of a Text menu item, the menu opened by Alt+T. The menu
     // drops over the panel: done once the panel shows again what it showed

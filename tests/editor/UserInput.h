@@ -91,8 +91,10 @@ inline bool InputTaken(HWND window)
         return false;
     RECT spot = {0, 0, 1, 1};
     ::RedrawWindow(window, &spot, nullptr, RDW_INVALIDATE);
-    WaitFor([&] { return !::IsWindow(window) || !::GetUpdateRect(window, nullptr, FALSE); });
-    return ::IsWindow(window) && !::GetUpdateRect(window, nullptr, FALSE);
+    // Taken once the spot was painted, whatever marks the window again
+    // after (a window that went from over it, on a loaded machine).
+    return WaitFor([&] { return !::IsWindow(window) || !::GetUpdateRect(window, nullptr, FALSE); }) &&
+           ::IsWindow(window);
 }
 
 // The context menu of the window, opened by a right click at the screen
