@@ -7,7 +7,7 @@
 #include "framework/KWPathUtils.h"
 #include "framework/KWPictureProblem.h"
 #include "framework/KWRasterLib.h"
-#include "framework/KWSha256.h"
+#include "framework/KWDigest.h"
 #include "framework/KWSystemInfo.h"
 #include "framework/KWWriteFailureReason.h"
 
@@ -176,7 +176,7 @@ bool CTalXmlSerializer::WriteFileAsBase64(const CString& path)
     const DWORD kPiece = CXmlFile::kRunSize / 4 * 3;
     std::vector<uint8_t> bytes(kPiece);
     CBase64 coder;
-    CKWSha256 digest;
+    CKWDigest digest;
     int64_t total = 0;
     for (;;) {
         DWORD read = 0;

@@ -7,6 +7,7 @@
 #include "files/TalDocumentLoad.h"
 #include "files/XmlFile.h"
 #include "files/XmlValueForms.h"
+#include "framework/KWDigest.h"
 #include "framework/KWWriteFailureReason.h"
 #include "model/TalTemplate.h"
 #include "platform/classlib/String.h"
@@ -191,14 +192,14 @@ private:
     DWORD m_readError = 0;
     // The digest of the bytes the last file written as Base64 gave.
     bool m_readDigested = false;
-    std::array<uint8_t, 32> m_readDigest{};
+    CKWDigest::Digest m_readDigest{};
     struct WrittenPicture {
         uint32_t id;
         int32_t key;
         std::string element;
         int64_t start;
         uint64_t bytes;
-        std::array<uint8_t, 32> digest;
+        CKWDigest::Digest digest;
     };
     std::vector<WrittenPicture> m_writtenPictures;
     bool m_savesCopy = false;

@@ -8,7 +8,7 @@
 #include "files/TalTemplateTags.h"
 #include "files/XmlPreprocessFile.h"
 #include "files/XmlUtf8Copy.h"
-#include "framework/KWSha256.h"
+#include "framework/KWDigest.h"
 #include "framework/KWWriteFailureReason.h"
 #include "model/TalTemplate.h"
 #include "model/TalTitlePageTemplate.h"
@@ -113,9 +113,9 @@ bool CTalXmlSerializer::WriteFilePicture(const char* name, const CTalTemplate::F
     if (error != 0) {
         reason.Format(kTemplateFileUnread, picture.file.GetString(), KWSystemErrorText(error).GetString());
     } else {
-        CKWSha256 digest;
+        CKWDigest digest;
         digest.Add(text.data(), text.size());
-        CKWSha256::Digest found{};
+        CKWDigest::Digest found{};
         const bool same = whole && digest.Finish(found) && found == picture.textDigest;
         if (!same)
             reason.Format(kTemplateFileChanged, picture.file.GetString());

@@ -5,6 +5,8 @@
 // the pre-pass's result for it by that number: either the pre-pass read the
 // whole text (the picture is stored and the parser passes over the text) or
 // it left the element to the parser, which reads the text itself.
+#include "framework/KWDigest.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -52,7 +54,7 @@ struct XmlPrepassPicture {
     int64_t textEnd = -1;
     // The digest of that text, when the pass was asked for it.
     bool digested = false;
-    std::array<uint8_t, 32> textDigest{};
+    CKWDigest::Digest textDigest{};
 };
 
 struct XmlPrepassPictures {

@@ -179,9 +179,9 @@ struct CXmlPreprocessFile::StoredFile {
     uint64_t bytes = 0;
     // The digest of the bytes, made as they are written or compared
     // (digested: it was made); the hasher goes once the file is closed.
-    std::unique_ptr<CKWSha256> hasher;
+    std::unique_ptr<CKWDigest> hasher;
     bool digested = false;
-    CKWSha256::Digest digest{};
+    CKWDigest::Digest digest{};
 };
 
 // Where the decoded bytes of a block go, a piece of at least kStoreBlock
@@ -288,7 +288,7 @@ private:
         stored->file = g_rasterLib.CreateStoreFile(extension.c_str(), stored->path);
         if (stored->file == INVALID_HANDLE_VALUE)
             return false;
-        stored->hasher = std::make_unique<CKWSha256>();
+        stored->hasher = std::make_unique<CKWDigest>();
         m_stored = std::move(stored);
         return true;
     }
@@ -329,7 +329,7 @@ public:
         return m_same;
     }
     // The digest of the bytes compared.
-    bool Digest(CKWSha256::Digest& digest) { return m_digest.Finish(digest); }
+    bool Digest(CKWDigest::Digest& digest) { return m_digest.Finish(digest); }
     // True when every byte matched and the file has no more.
     bool IsSame()
     {
@@ -352,7 +352,7 @@ private:
     std::vector<uint8_t> m_onDisk;
     HANDLE m_file;
     bool m_same = true;
-    CKWSha256 m_digest;
+    CKWDigest m_digest;
 };
 
 // Runs of digits shorter than this are not worth a jump of the parser.
@@ -517,9 +517,9 @@ XmlPrepassPicture CXmlPreprocessFile::DecodeBlock(const char* endMarker, const c
     CStoreFile store(format, *m_writer);
     XmlDigitRuns runs;
     // Every byte of the text passes the position once, from here to the end tag.
-    std::unique_ptr<CKWSha256> digest;
+    std::unique_ptr<CKWDigest> digest;
     if (m_digestTexts)
-        digest = std::make_unique<CKWSha256>();
+        digest = std::make_unique<CKWDigest>();
     m_textDigest = digest.get();
     const DecodedText text = DecodeText(endMarker, decoder, store, progress, runs);
     m_textDigest = nullptr;

@@ -19,7 +19,7 @@
 #include "files/XmlFile.h"
 #include "files/XmlPrepassPictures.h"
 #include "framework/KWPictureHold.h"
-#include "framework/KWSha256.h"
+#include "framework/KWDigest.h"
 
 #include <cstdint>
 #include <memory>
@@ -197,7 +197,7 @@ private:
     void ForgetFailedFiles(Images& found);
 
     bool m_digestTexts = false;
-    CKWSha256* m_textDigest = nullptr;  // while a picture's text is read, when it is digested
+    CKWDigest* m_textDigest = nullptr;  // while a picture's text is read, when it is digested
     CKWWriteBehind* m_writer = nullptr;  // while a pass runs
     std::vector<std::shared_ptr<StoredFile>> m_stored;
     // The pictures whose text this pass read, stored or taken again.

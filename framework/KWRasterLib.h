@@ -9,6 +9,7 @@
 // The wrappers take no lock (the library is callable from any thread); the
 // placeholder, the store's maps and each cache have a lock of their own, so the
 // user-interface thread and the picture-loading thread may share the binding.
+#include "framework/KWDigest.h"
 #include "framework/KWImageCache.h"
 #include "framework/KWRasterFunctions.h"
 #include "framework/KWRasterImage.h"
@@ -290,7 +291,7 @@ public:
         int64_t textStart = 0;
         FileStamp stamp;
         uint64_t bytes = 0;
-        std::array<uint8_t, 32> digest{};
+        CKWDigest::Digest digest{};
     };
     void SetEmbeddedText(uint32_t id, const EmbeddedText& text);
     bool GetEmbeddedText(uint32_t id, EmbeddedText& text);

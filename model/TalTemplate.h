@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "framework/KWDigest.h"
 #include "framework/KWDoubleRect.h"
 #include "framework/KWPictureHold.h"
 #include "platform/classlib/String.h"
@@ -67,7 +68,7 @@ public:
         int64_t textStart = -1;
         int64_t textEnd = -1;
         // The digest of the text as it was read.
-        std::array<uint8_t, 32> textDigest{};
+        CKWDigest::Digest textDigest{};
         CString format;
     };
     void SetFilePicture(bool background, const FilePicture& picture) { m_filePictures[background ? 1 : 0] = picture; }

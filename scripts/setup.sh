@@ -15,7 +15,7 @@ SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
 
 packages=(g++-mingw-w64-i686-posix wine wine32:i386 xvfb xauth cmake ninja-build
-          libz-mingw-w64-dev googletest fonts-wine fonts-liberation fonts-dejavu-core
+          libz-mingw-w64-dev googletest fonts-wine fonts-liberation fonts-dejavu-core libxxhash-dev
           dpkg-dev nasm xz-utils ca-certificates libxml2-utils qpdf poppler-utils mupdf-tools python3-olefile python3-pil python3-fonttools
           cups cups-client cups-bsd printer-driver-cups-pdf libcups2:i386)
 
@@ -267,5 +267,12 @@ if [ ! -f "$deps/stamps/googletest" ]; then
     -Dgtest_disable_pthreads=OFF -DCMAKE_CXX_FLAGS="-DGTEST_HAS_PTHREAD=0"
   touch "$deps/stamps/googletest"
 fi
+
+# The digest that knows a picture's bytes again is xxHash's XXH3, one header
+# of Debian's libxxhash-dev: that header alone is put where the cross build
+# looks, none other of the host's.
+mkdir -p "$deps/prefix/include/xxhash"
+cmp -s /usr/include/xxhash.h "$deps/prefix/include/xxhash/xxhash.h" ||
+  cp /usr/include/xxhash.h "$deps/prefix/include/xxhash/xxhash.h"
 
 echo "setup: done ($deps/prefix)"
