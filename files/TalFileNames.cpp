@@ -110,14 +110,17 @@ bool IsLayout(wchar_t ch, bool blanks)
 
 }  // namespace
 
-CString PictureTextName(const CString& text)
+CString PictureTextName(const CString& text, PictureTextForm form)
 {
-    // The writer's form: a line break, the name, the end tag's TABs only.
+    bool blanks = form == PictureTextForm::Trimmed;
+    if (form == PictureTextForm::Laid) {
+        // The writer's form: a line break, the name, the end tag's TABs only.
+        int end = text.GetLength();
+        while (end > 0 && text[end - 1] == L'\t')
+            --end;
+        blanks = end == text.GetLength() || end == 0 || IsLayout(text[end - 1], true) || !IsLineBreak(text[0]);
+    }
     int end = text.GetLength();
-    while (end > 0 && text[end - 1] == L'\t')
-        --end;
-    const bool blanks = end == text.GetLength() || end == 0 || IsLayout(text[end - 1], true) || !IsLineBreak(text[0]);
-    end = text.GetLength();
     while (end > 0 && IsLayout(text[end - 1], blanks))
         --end;
     int start = 0;

@@ -36,15 +36,18 @@ CString TemplateFileName(const CString& name, bool title);
 CString LocalPicturePath(const CString& reference, const CString& documentPath);
 
 // The picture file name that the text of an "Image" element gives, in a
-// document that refers to its pictures' files. The writer puts a line feed
-// before the name and the end tag's TABs after it; line breaks and TABs are
-// in no file name and are removed at both ends. The name itself stays whole:
-// a report or a picture may be named with a blank of any kind at its start
-// or end (" Trip Images\a.jpg"), and without it the name is another file's.
-// A text laid out otherwise (by hand: the end tag on a line of its own, or
-// no TAB or a blank before it, or no line break before the name) loses the
-// blanks at both ends too, as XML's white space.
-CString PictureTextName(const CString& text);
+// document that refers to its pictures' files, in one of three forms.
+// Written: as the writer wrote it. The writer puts a line feed before the
+// name and the end tag's TABs after it; line breaks and TABs are in no file
+// name and are removed at both ends. The name itself stays whole: a report or
+// a picture may be named with a blank of any kind at its start or end
+// (" Trip Images\a.jpg"), and without it the name is another file's.
+// Trimmed: with XML's white space (blanks, TABs, line breaks) removed at
+// both ends. Laid: as its layout shows it: written when laid out as the
+// writer lays it out, else trimmed (by hand: the end tag on a line of its
+// own, or no TAB or a blank before it, or no line break before the name).
+enum class PictureTextForm { Written, Trimmed, Laid };
+CString PictureTextName(const CString& text, PictureTextForm form);
 
 // A file (not a folder) at that path.
 bool IsExistingFile(const wchar_t* path);

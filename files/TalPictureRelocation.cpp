@@ -1,6 +1,6 @@
 #include "files/TalPictureRelocation.h"
 
-#include "files/XmlPreprocessFile.h"
+#include "files/TalPictureRestore.h"
 #include "framework/KWPathUtils.h"
 #include "framework/KWRasterLib.h"
 #include "framework/KWWriteFailureReason.h"
@@ -42,30 +42,42 @@ int64_t FileSize(const wchar_t* path)
 
 }  // namespace
 
-CTalPictureRelocation::CTalPictureRelocation(int32_t mode, const CString& folder, bool copy, Copier copier)
-    : m_mode(mode), m_folder(folder), m_copy(copy), m_copier(copier ? std::move(copier) : Copier(&CopyNewFile))
+CTalPictureRelocation::CTalPictureRelocation(int32_t mode, const CString& folder, CTalPictureRestore& restore,
+                                             bool copy, Copier copier)
+    : m_mode(mode), m_folder(folder), m_restore(restore), m_copy(copy),
+      m_copier(copier ? std::move(copier) : Copier(&CopyNewFile))
 {
 }
 
-DWORD CTalPictureRelocation::CopyNewFile(const CString& source, const CString& target)
+DWORD CTalPictureRelocation::CopyOpenFile(HANDLE from, HANDLE to, CopiedBytes& copied)
+{
+    copied = CopiedBytes();
+    CKWDigest digest;
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        DWORD read = 0, written = 0;
+        if (!::ReadFile(from, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr))
+            return ::GetLastError();
+        if (read == 0)
+            break;
+        digest.Add(buffer.data(), read);
+        copied.count += read;
+        if (!::WriteFile(to, buffer.data(), read, &written, nullptr))
+            return ::GetLastError();
+        if (written != read)
+            return ERROR_HANDLE_DISK_FULL;
+    }
+    copied.digested = digest.Finish(copied.digest);
+    return 0;
+}
+
+DWORD CTalPictureRelocation::CopyNewFile(const CString& source, const CString& target, CopiedBytes& copied)
 {
     HANDLE from = OpenToRead(source);
     if (from == INVALID_HANDLE_VALUE)
         return ::GetLastError();
     HANDLE to = ::CreateFileW(target, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD error = to == INVALID_HANDLE_VALUE ? ::GetLastError() : 0;
-    std::vector<char> buffer(error == 0 ? 1 << 20 : 0);
-    while (error == 0) {
-        DWORD read = 0, written = 0;
-        if (!::ReadFile(from, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr))
-            error = ::GetLastError();
-        else if (read == 0)
-            break;
-        else if (!::WriteFile(to, buffer.data(), read, &written, nullptr))
-            error = ::GetLastError();
-        else if (written != read)
-            error = ERROR_HANDLE_DISK_FULL;
-    }
+    DWORD error = to == INVALID_HANDLE_VALUE ? ::GetLastError() : CopyOpenFile(from, to, copied);
     // The copy keeps the picture's time of last change, as a copy by the
     // system does: it is when the photograph was taken or edited.
     FILETIME changed = {};
@@ -104,8 +116,9 @@ bool CTalPictureRelocation::IsStoreFile(const CString& path)
     return g_rasterLib.IsStoreFile(path);
 }
 
-bool CTalPictureRelocation::SameContent(const CString& a, const CString& b)
+bool CTalPictureRelocation::SameContent(const CString& a, const CString& b, CopiedBytes& copied)
 {
+    copied = CopiedBytes();
     const int64_t size = FileSize(a);
     if (size < 0 || size != FileSize(b))
         return false;
@@ -113,14 +126,18 @@ bool CTalPictureRelocation::SameContent(const CString& a, const CString& b)
     HANDLE second = ::CreateFileW(b, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     bool same = first != INVALID_HANDLE_VALUE && second != INVALID_HANDLE_VALUE;
     std::vector<char> bufferA(65536), bufferB(65536);
+    CKWDigest digest;
     for (int64_t left = size; same && left > 0;) {
         const DWORD piece = static_cast<DWORD>(left < 65536 ? left : 65536);
         DWORD readA = 0, readB = 0;
         same = ::ReadFile(first, bufferA.data(), piece, &readA, nullptr) &&
                ::ReadFile(second, bufferB.data(), piece, &readB, nullptr) && readA == piece && readB == piece &&
                std::memcmp(bufferA.data(), bufferB.data(), piece) == 0;
+        digest.Add(bufferA.data(), piece);
         left -= piece;
     }
+    copied.count = static_cast<uint64_t>(size);
+    copied.digested = same && digest.Finish(copied.digest);
     if (first != INVALID_HANDLE_VALUE)
         ::CloseHandle(first);
     if (second != INVALID_HANDLE_VALUE)
@@ -228,7 +245,7 @@ void CTalPictureRelocation::MakeReadable(Entry& entry)
     if (entry.missing && !IsStoreFile(entry.sourcePath) && g_rasterLib.WasMissingFromStart(entry.sourceId))
         return;
     CKWPictureHold hold;
-    const uint32_t restored = CXmlPreprocessFile::RestorePicture(entry.sourceId, hold);
+    const uint32_t restored = m_restore.Restore(entry.sourceId, hold);
     if (restored == 0) {
         entry.unreadError = error;
         return;
@@ -270,7 +287,7 @@ void CTalPictureRelocation::PlaceInStore(Entry& entry)
     }
 }
 
-CString CTalPictureRelocation::ChooseTarget(const CString& source, bool& reuse)
+CString CTalPictureRelocation::ChooseTarget(const CString& source, bool& reuse, CopiedBytes& copied)
 {
     reuse = false;
     const CString name = GetPathFileName(source, true);
@@ -287,7 +304,7 @@ CString CTalPictureRelocation::ChooseTarget(const CString& source, bool& reuse)
             return target;
         // A file already there is one the old document may refer to: it is
         // used only when it is this very picture, and never overwritten.
-        if (SameContent(source, target)) {
+        if (SameContent(source, target, copied)) {
             reuse = true;
             return target;
         }
@@ -306,9 +323,9 @@ void CTalPictureRelocation::PlaceInFolder(Entry& entry, bool move)
         return;
     }
     bool reuse = false;
-    CString target = ChooseTarget(entry.sourcePath, reuse);
+    CString target = ChooseTarget(entry.sourcePath, reuse, entry.copied);
     if (!reuse) {
-        if (const DWORD error = m_copier(entry.sourcePath, target)) {
+        if (const DWORD error = m_copier(entry.sourcePath, target, entry.copied)) {
             // The target was free: what a failed copy left there (a part of
             // the file, or an empty one on a full disk) is this save's.
             if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
@@ -351,6 +368,17 @@ void CTalPictureRelocation::Commit()
             g_rasterLib.SetPictureSource(m_newIds.back(), source, embedded);
         if (!entry.emptyName.IsEmpty())
             g_rasterLib.SetEmptySourceName(m_newIds.back(), entry.emptyName);
+    }
+    // A copy beside the document holds the picture from now on: a later
+    // save takes it from there once the store's file can no longer be read
+    // (an archive's copies too, written over the document's own file).
+    for (const Entry& entry : m_entries) {
+        if (entry.finalPath == entry.sourcePath || !entry.copied.digested || IsStoreFile(entry.finalPath))
+            continue;
+        const KWPictureCopy copy{entry.finalPath.GetString(), std::string(), 0, entry.copied.count,
+                                 entry.copied.digest};
+        for (uint32_t id : {entry.placedId, entry.sourceId})
+            g_rasterLib.AddPictureCopy(id, copy);
     }
 }
 

@@ -10,6 +10,7 @@
 // gets a key, its number in order of first use, that the file refers to it by.
 // A save of a copy (an archive, a template) moves nothing: its pictures are
 // copied, and the document goes on with the files it had.
+#include "framework/KWDigest.h"
 #include "framework/KWPictureHold.h"
 #include "platform/classlib/String.h"
 
@@ -21,8 +22,16 @@
 #include <set>
 #include <vector>
 
+class CTalPictureRestore;
+
 class CTalPictureRelocation {
 public:
+    // What a copy of a picture read: its bytes' count and their digest.
+    struct CopiedBytes {
+        uint64_t count = 0;
+        CKWDigest::Digest digest{};
+        bool digested = false;
+    };
     struct Entry {
         // The picture the document names; sourceId differs once it is taken anew.
         uint32_t placedId = 0;
@@ -46,15 +55,20 @@ public:
         // would be lost: the save must not go on. (Taken anew, the picture
         // is the new file of the store, in sourceId and sourcePath.)
         DWORD unreadError = 0;
+        // The copy in the picture folder (finalPath): the bytes it holds.
+        CopiedBytes copied;
     };
 
-    // Copies a picture file to a target that does not exist yet; 0, or the
-    // system's error code (the target may then hold part of the file).
-    using Copier = std::function<DWORD(const CString& source, const CString& target)>;
+    // Copies a picture file to a target that does not exist yet, telling
+    // what it copied; 0, or the system's error code (the target may then
+    // hold part of the file).
+    using Copier = std::function<DWORD(const CString& source, const CString& target, CopiedBytes& copied)>;
 
     // mode: 0, 1 or 2. folder: the picture folder with its final backslash
     // (modes 1 and 2). copy: the save writes a copy of the document.
-    CTalPictureRelocation(int32_t mode, const CString& folder, bool copy = false, Copier copier = Copier());
+    // restore: takes anew the pictures whose files cannot be read.
+    CTalPictureRelocation(int32_t mode, const CString& folder, CTalPictureRestore& restore, bool copy = false,
+                          Copier copier = Copier());
     ~CTalPictureRelocation();
     CTalPictureRelocation(const CTalPictureRelocation&) = delete;
     CTalPictureRelocation& operator=(const CTalPictureRelocation&) = delete;
@@ -79,10 +93,15 @@ public:
     // After the document file was replaced: gives up the originals of moved
     // pictures and gives the picture id of every entry's final file. A copy
     // keeps every picture's id and deletes the store's copies it embedded.
+    // The copies in the picture folder are known to hold their pictures
+    // from then on.
     void Commit();
     // The plain copy of a file that is not there yet; the file is read as
     // OpenToRead reads it, so that a picture that passed the check is copied.
-    static DWORD CopyNewFile(const CString& source, const CString& target);
+    static DWORD CopyNewFile(const CString& source, const CString& target, CopiedBytes& copied);
+    // Copies the rest of one open file into another, the bytes counted and
+    // digested as they pass; 0 or the system's error.
+    static DWORD CopyOpenFile(HANDLE from, HANDLE to, CopiedBytes& copied);
     // The picture id a key refers to after Commit.
     uint32_t GetNewId(int32_t key) const;
     // The save failed: deletes the copies made and a folder made when it is empty.
@@ -93,8 +112,8 @@ public:
     static CString GetPictureFolder(const wchar_t* documentPath);
     // True for a file directly inside the picture store's folder.
     static bool IsStoreFile(const CString& path);
-    // True when both files exist and hold the same bytes.
-    static bool SameContent(const CString& a, const CString& b);
+    // True when both files exist and hold the same bytes, which copied then tells.
+    static bool SameContent(const CString& a, const CString& b, CopiedBytes& copied);
     // 0 when the file can be opened for reading now; else the system's error.
     static DWORD ReadError(const CString& path);
     // The file opened for reading as the save reads a picture's bytes,
@@ -115,11 +134,12 @@ private:
     void PlaceInFolder(Entry& entry, bool move);
     // A name in the folder for the source's file name that no other picture
     // of this save uses and whose file is absent or holds the same bytes.
-    CString ChooseTarget(const CString& source, bool& reuse);
+    CString ChooseTarget(const CString& source, bool& reuse, CopiedBytes& copied);
     void Fail(const CString& path, DWORD error);
 
     int32_t m_mode;
     CString m_folder;
+    CTalPictureRestore& m_restore;
     bool m_copy;
     Copier m_copier;
     bool m_folderCreated = false;

@@ -107,6 +107,10 @@ private:
     // warning) when the reference would leave the document's picture folder
     // or open a device.
     CString ResolvePicturePath(const CString& reference, int32_t mode);
+    // The same, safe telling whether it may be taken; no warning.
+    CString PicturePath(const CString& reference, int32_t mode, bool& safe);
+    // The picture file name the text of an "Image" gives (PictureTextName).
+    CString PictureName(const CString& text, int32_t mode);
     // Font indices as the file wrote them to the document's table: runs and
     // text formats read by this parse name the fonts the file meant.
     void MoveFontIndices();

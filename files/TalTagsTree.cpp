@@ -325,14 +325,13 @@ void CTalTags::AddRefusedLink()
     Warn(message);
 }
 
-CString CTalTags::ResolvePicturePath(const CString& reference, int32_t mode)
+CString CTalTags::PicturePath(const CString& reference, int32_t mode, bool& safe)
 {
     CTalDocumentLoad* load = GetLoad();
-    const CString& name = reference;
-    CString path = name;
+    CString path = reference;
+    safe = false;
     if (path.IsEmpty() || !load)
         return CString();
-    bool safe = true;
     if (mode == 2) {
         // The folder of copies beside the document and a file in it, no more.
         const int separator = path.Find(L'\\');
@@ -352,10 +351,31 @@ CString CTalTags::ResolvePicturePath(const CString& reference, int32_t mode)
             start = end + 1;
         }
     }
-    if (safe)
-        return path;
-    Warn(KWRefusedNameLine(name));
-    return CString();
+    return safe ? path : CString();
+}
+
+CString CTalTags::ResolvePicturePath(const CString& reference, int32_t mode)
+{
+    bool safe = false;
+    const CString path = PicturePath(reference, mode, safe);
+    if (!safe && !reference.IsEmpty() && GetLoad())
+        Warn(KWRefusedNameLine(reference));
+    return path;
+}
+
+CString CTalTags::PictureName(const CString& text, int32_t mode)
+{
+    // The name as the writer wrote it, else with XML's white space removed
+    // at both ends (an editor that indents the file anew puts blanks before
+    // it): the first that names a file. Otherwise the name its layout shows.
+    for (const CString& name : {PictureTextName(text, PictureTextForm::Written),
+                                PictureTextName(text, PictureTextForm::Trimmed)}) {
+        bool safe = false;
+        const CString path = PicturePath(name, mode, safe);
+        if (safe && IsExistingFile(path))
+            return name;
+    }
+    return PictureTextName(text, PictureTextForm::Laid);
 }
 
 void CTalTags::OnImageEnd(const CString& name)
@@ -374,7 +394,7 @@ void CTalTags::OnImageEnd(const CString& name)
     // The first image of a key is the one; a repeated key was warned about.
     if (m_filePictures.count(key))
         return;
-    CString named = PictureTextName(cell->GetText());
+    CString named = PictureName(cell->GetText(), mode);
     // The end of a refused link (all an older file kept of it) names the
     // placeholder; it is no file's path and no file is looked for by it.
     m_imageKey = key;

@@ -2,6 +2,7 @@
 
 #include "files/Base64.h"
 #include "files/TalPictureRelocation.h"
+#include "files/TalPictureRestore.h"
 #include "files/XmlErrorDlg.h"
 #include "files/XmlPreprocessFile.h"
 #include "framework/KWPathUtils.h"
@@ -25,8 +26,15 @@ const UINT kApplicationTitleString = 57344;
 }  // namespace
 
 CTalXmlSerializer::CTalXmlSerializer()
-    : m_stream(std::make_unique<CXmlFile>()), m_templateFolder(GetModuleDirectory() + L"Data\\")
+    : m_stream(std::make_unique<CXmlFile>()), m_restore(std::make_unique<CTalPictureRestore>()),
+      m_templateFolder(GetModuleDirectory() + L"Data\\")
 {
+}
+
+void CTalXmlSerializer::BeginRestore()
+{
+    // A file converted for an earlier save may have changed since.
+    m_restore = std::make_unique<CTalPictureRestore>();
 }
 
 CTalXmlSerializer::~CTalXmlSerializer()
@@ -205,14 +213,9 @@ void CTalXmlSerializer::NoteWrittenPicture(const char* element, int64_t start, u
 
 void CTalXmlSerializer::RecordWrittenPictures(const CString& path)
 {
-    const CKWRasterLib::FileStamp stamp = CKWRasterLib::StampOf(path);
-    for (const WrittenPicture& written : m_writtenPictures) {
-        CKWRasterLib::EmbeddedText text;
-        if (m_savesCopy && g_rasterLib.GetEmbeddedText(written.id, text) && path.CompareNoCase(text.file.c_str()) != 0)
-            continue;
-        g_rasterLib.SetEmbeddedText(
-            written.id, {path.GetString(), written.element, written.start, stamp, written.bytes, written.digest});
-    }
+    for (const WrittenPicture& written : m_writtenPictures)
+        g_rasterLib.AddPictureCopy(written.id, {path.GetString(), written.element, written.start, written.bytes,
+                                                written.digest});
     m_writtenPictures.clear();
 }
 
@@ -224,7 +227,7 @@ bool CTalXmlSerializer::WriteImageElement(const char* name, int32_t& pictureId)
     const CString own = g_rasterLib.GetImagePath(id);
     CKWPictureHold hold;
     if (!own.IsEmpty() && CTalPictureRelocation::ReadError(own) != 0) {
-        if (const uint32_t restored = CXmlPreprocessFile::RestorePicture(id, hold)) {
+        if (const uint32_t restored = m_restore->Restore(id, hold)) {
             // Held until the template takes the new id, after this returns.
             m_restoredHolds.push_back(std::move(hold));
             id = restored;
@@ -257,8 +260,9 @@ bool CTalXmlSerializer::WriteImageElement(const char* name, int32_t& pictureId)
     }
     if (!opened && !path.IsEmpty() && m_refusesUnread) {
         CString line;
-        line.Format(L"The %hs picture file %ls cannot be read: %ls", name, path.GetString(),
-                    KWReadFailureReason(GetReadError()).GetString());
+        line.Format(L"The %hs picture file %ls cannot be read: %ls%ls", name, path.GetString(),
+                    KWReadFailureReason(GetReadError()).GetString(),
+                    CTalPictureRestore::LookedIn(static_cast<uint32_t>(pictureId)).GetString());
         m_unreadLines.push_back(line);
         FailSave(m_targetPath, line);
         return false;
@@ -295,9 +299,10 @@ CString CTalXmlSerializer::GetSaveFailure() const
     return text;
 }
 
-DWORD CTalXmlSerializer::CopyPictureFile(const CString& source, const CString& target)
+DWORD CTalXmlSerializer::CopyPictureFile(const CString& source, const CString& target,
+                                         CTalPictureRelocation::CopiedBytes& copied)
 {
-    return CTalPictureRelocation::CopyNewFile(source, target);
+    return CTalPictureRelocation::CopyNewFile(source, target, copied);
 }
 
 void CTalXmlSerializer::ShowErrors(const CString& heading, const std::vector<CString>& lines)

@@ -5,6 +5,7 @@
 // end-tag lines, images as Base64), the page-template files and the report
 // documents with their pictures.
 #include "files/TalDocumentLoad.h"
+#include "files/TalPictureRelocation.h"
 #include "files/XmlFile.h"
 #include "files/XmlValueForms.h"
 #include "framework/KWDigest.h"
@@ -24,7 +25,7 @@ class CKWProgressInterface;
 class CTalBaseDocument;
 class CTalLoadReport;
 class CTalPicture;
-class CTalPictureRelocation;
+class CTalPictureRestore;
 class CTalSection;
 class CTalTags;
 class CTalTemplateTags;
@@ -97,7 +98,8 @@ protected:
     void ReplaceStream(std::unique_ptr<CXmlFile> stream) { m_stream = std::move(stream); }
     // Copies a picture file of the document to a target not there yet; 0 or
     // the system's error code (tests give a disk that fills up).
-    virtual DWORD CopyPictureFile(const CString& source, const CString& target);
+    virtual DWORD CopyPictureFile(const CString& source, const CString& target,
+                                  CTalPictureRelocation::CopiedBytes& copied);
 
     // Writing goes to a new file beside the target, which replaces the
     // target only when everything was written.
@@ -139,11 +141,14 @@ protected:
     // written from start on: it is the picture's (of the id, or of the key of
     // a document's picture, whose id is known once the save succeeded).
     void NoteWrittenPicture(const char* element, int64_t start, uint32_t id, int32_t key = 0);
-    // After the file was put in place: the store's record of each picture
-    // noted names the file, so that a later save takes a picture from there
-    // once its store file is gone. A copy written elsewhere leaves the
-    // pictures to the file their record names.
+    // After the file was put in place: the file is known to hold each
+    // picture noted, beside every other file that holds it, so that a later
+    // save takes the picture from there once its store file is gone.
     void RecordWrittenPictures(const CString& path);
+    // What takes anew, for the save running, the pictures whose files
+    // cannot be read.
+    CTalPictureRestore& GetRestore() { return *m_restore; }
+    void BeginRestore();
     // The template's pictures and cells, as the template files hold them;
     // false (the failure kept) when a picture its own file holds could not
     // be read from there as it was.
@@ -202,6 +207,7 @@ private:
         CKWDigest::Digest digest;
     };
     std::vector<WrittenPicture> m_writtenPictures;
+    std::unique_ptr<CTalPictureRestore> m_restore;
     bool m_savesCopy = false;
     // The first thing a save could not write, and why: the reason for the
     // system's error, or a reason of its own.

@@ -4,6 +4,7 @@
 
 #include "files/BoundedPictureName.h"
 #include "files/TalPictureRelocation.h"
+#include "files/TalPictureRestore.h"
 #include "framework/KWPathUtils.h"
 #include "framework/KWPictureProblem.h"
 #include "framework/KWRasterLib.h"
@@ -66,14 +67,19 @@ std::string MissingPictureFormat(const CString& path)
 CString UnreadPictureLine(const CTalDocProperties& props, const CTalPictureRelocation::Entry& entry,
                           const CString& documentFile)
 {
+    // Followed by where the save looked for it besides: the user's own
+    // file is named alone when no other file was known to hold it.
+    const bool copies = !g_rasterLib.GetPictureCopies(entry.sourceId).empty();
     CString line;
     if (g_rasterLib.IsStoreFile(entry.sourcePath))
-        line.Format(L"The picture %ls cannot be read from its copy %ls: %ls",
+        line.Format(L"The picture %ls cannot be read from its copy %ls: %ls%ls",
                     TalPictureSourceName(props, entry.sourceId, documentFile).GetString(),
-                    entry.sourcePath.GetString(), KWReadFailureReason(entry.unreadError).GetString());
+                    entry.sourcePath.GetString(), KWReadFailureReason(entry.unreadError).GetString(),
+                    CTalPictureRestore::LookedIn(entry.sourceId).GetString());
     else
-        line.Format(L"The picture file %ls cannot be read: %ls", entry.sourcePath.GetString(),
-                    KWReadFailureReason(entry.unreadError).GetString());
+        line.Format(L"The picture file %ls cannot be read: %ls%ls", entry.sourcePath.GetString(),
+                    KWReadFailureReason(entry.unreadError).GetString(),
+                    copies ? CTalPictureRestore::LookedIn(entry.sourceId).GetString() : L"");
     return line;
 }
 
@@ -158,9 +164,12 @@ bool CTalXmlSerializer::SaveDocument(CTalBaseDocument* document, const wchar_t* 
         return false;
     }
     const bool copy = m_savesCopy;
+    BeginRestore();
     save.pictures = std::make_unique<CTalPictureRelocation>(
-        save.mode, CTalPictureRelocation::GetPictureFolder(path), copy,
-        [this](const CString& source, const CString& target) { return CopyPictureFile(source, target); });
+        save.mode, CTalPictureRelocation::GetPictureFolder(path), GetRestore(), copy,
+        [this](const CString& source, const CString& target, CTalPictureRelocation::CopiedBytes& copied) {
+            return CopyPictureFile(source, target, copied);
+        });
     if (save.mode == 2)
         save.pictures->EnsureFolder();
     if (!OpenStream(path)) {
@@ -230,7 +239,8 @@ bool CTalXmlSerializer::SaveDocument(CTalBaseDocument* document, const wchar_t* 
     }
     // The file now embeds the document's pictures and its templates': a
     // later save takes one from there when the store's file can no longer be
-    // read. A copy leaves the document on the pictures it had.
+    // read. A copy leaves the document on the pictures it had, which the
+    // copy holds too.
     for (WrittenPicture& written : m_writtenPictures) {
         if (written.key != 0)
             written.id = copy ? save.pictures->GetEntry(written.key).placedId : save.pictures->GetNewId(written.key);

@@ -61,6 +61,7 @@ bool CTalXmlSerializer::SaveTemplate(CTalTemplate* tmpl, bool title)
     if (path.IsEmpty() || !OpenStream(path))
         return false;
     m_refusesUnread = false;
+    BeginRestore();
     const TemplateElements& names = title ? kTitleElements : kLeafElements;
     WriteHeader();
     BeginStartTag(names.root);

@@ -1,7 +1,6 @@
 #include "files/XmlPreprocessFile.h"
 
 #include "files/Base64.h"
-#include "files/XmlUtf8Copy.h"
 #include "files/XmlValueForms.h"
 #include "framework/KWPathUtils.h"
 #include "framework/KWProgressInterface.h"
@@ -560,10 +559,7 @@ bool CXmlPreprocessFile::Scan(Images& found, CKWProgressInterface* progress)
         return false;
     if (progress)
         progress->BeginStage(static_cast<int>(GetLength() / kProgressBytes + 1));
-    // The texts of the pictures are known to stand where they were read
-    // only while the file is as it was before the pass.
     const std::wstring recorded = m_recordedFile.empty() ? m_path : m_recordedFile;
-    const CKWRasterLib::FileStamp stamp = CKWRasterLib::StampOf(recorded.c_str());
     CKWWriteBehind writer(kBlockCapacity, kBlockCount);
     m_writer = &writer;
     m_stored.clear();
@@ -629,18 +625,18 @@ bool CXmlPreprocessFile::Scan(Images& found, CKWProgressInterface* progress)
     nameTemplatesStage();
     writer.Finish();
     m_writer = nullptr;
-    const bool unchanged = stamp.present && CKWRasterLib::StampOf(recorded.c_str()) == stamp;
     for (const std::shared_ptr<StoredFile>& stored : m_stored) {
         if (stored->failed || stored->origin.empty())
             continue;
         g_rasterLib.SetPictureOrigin(static_cast<uint32_t>(stored->pictureId), stored->origin);
         m_taken.push_back(stored);
     }
+    // The file read holds each picture taken from it, as long as its text
+    // gives the bytes of the digest, whatever else changes in the file.
     for (const std::shared_ptr<StoredFile>& taken : m_taken) {
-        if (unchanged && !recorded.empty() && taken->digested)
-            g_rasterLib.SetEmbeddedText(
-                static_cast<uint32_t>(taken->pictureId),
-                {recorded, taken->element, taken->textStart, stamp, taken->bytes, taken->digest});
+        if (!recorded.empty() && taken->digested)
+            g_rasterLib.AddPictureCopy(static_cast<uint32_t>(taken->pictureId),
+                                       {recorded, taken->element, taken->textStart, taken->bytes, taken->digest});
     }
     m_taken.clear();
     ForgetFailedFiles(found);
@@ -651,46 +647,31 @@ bool CXmlPreprocessFile::Scan(Images& found, CKWProgressInterface* progress)
     return true;
 }
 
-uint32_t CXmlPreprocessFile::RestorePicture(uint32_t id, CKWPictureHold& hold)
+uint32_t CXmlPreprocessFile::TakeAnew(const wchar_t* readPath, const KWPictureCopy& copy,
+                                      const std::string& extension, CKWPictureHold& hold)
 {
-    CKWRasterLib::EmbeddedText text;
-    if (!g_rasterLib.GetEmbeddedText(id, text) || !(CKWRasterLib::StampOf(text.file.c_str()) == text.stamp))
-        return 0;
-    // A file written in UTF-16 is read through a UTF-8 copy, as its load read it.
-    const CXmlUtf8Copy utf8(text.file.c_str());
-    CXmlPreprocessFile file(utf8.GetReadPath());
-    if (utf8.HasFailed() || !file.IsOpen())
+    CXmlPreprocessFile file(readPath);
+    if (!file.IsOpen())
         return 0;
     CKWWriteBehind writer(kBlockCapacity, kBlockCount);
     file.m_writer = &writer;
-    file.Rewind(text.textStart);
-    const std::string endMarker = "</" + text.element + ">";
-    const std::string extension = XmlTextForm(GetPathExtension(g_rasterLib.GetImagePath(id)));
+    file.Rewind(copy.textStart);
+    const std::string endMarker = "</" + copy.element + ">";
     const XmlPrepassPicture picture = file.DecodeBlock(endMarker.c_str(), extension.c_str(), nullptr, nullptr);
     writer.Finish();
     file.m_writer = nullptr;
     // A new file whose writing failed, or that holds other bytes than those
-    // read or written there (a file rewritten at the same size and time, a
-    // digit changed in place), goes with the pass's hold of it.
+    // read or written there (the file written anew since, a digit changed
+    // in place), goes with the pass's hold of it.
     const bool stored = !file.m_stored.empty();
     const std::vector<std::shared_ptr<StoredFile>>& made = stored ? file.m_stored : file.m_taken;
     if (picture.pictureId == 0 || file.m_holds.empty() || made.empty() || made.back()->failed ||
-        made.back()->bytes != text.bytes || !made.back()->digested || made.back()->digest != text.digest)
+        made.back()->bytes != copy.bytes || !made.back()->digested || made.back()->digest != copy.digest)
         return 0;
-    const uint32_t restored = static_cast<uint32_t>(picture.pictureId);
     hold = std::move(file.m_holds.back());
     if (stored)
-        g_rasterLib.SetPictureOrigin(restored, file.m_stored.back()->origin);
-    g_rasterLib.SetEmbeddedText(restored, text);
-    // Still the user's picture to what names it.
-    bool embedded = false;
-    const CString source = g_rasterLib.GetPictureSource(id, &embedded);
-    if (!source.IsEmpty())
-        g_rasterLib.SetPictureSource(restored, source, embedded);
-    const CString emptyName = g_rasterLib.GetEmptySourceName(id);
-    if (!emptyName.IsEmpty())
-        g_rasterLib.SetEmptySourceName(restored, emptyName);
-    return restored;
+        g_rasterLib.SetPictureOrigin(static_cast<uint32_t>(picture.pictureId), file.m_stored.back()->origin);
+    return static_cast<uint32_t>(picture.pictureId);
 }
 
 void CXmlPreprocessFile::ForgetFailedFiles(Images& found)

@@ -18,8 +18,8 @@
 #include "files/XmlDigitRun.h"
 #include "files/XmlFile.h"
 #include "files/XmlPrepassPictures.h"
+#include "framework/KWPictureCopy.h"
 #include "framework/KWPictureHold.h"
-#include "framework/KWDigest.h"
 
 #include <cstdint>
 #include <memory>
@@ -107,12 +107,13 @@ public:
     static const size_t kTypeBytes = 8;
     static std::string WrittenFormat(const uint8_t* bytes, size_t count, const std::string& extension);
 
-    // A picture of the store whose file can no longer be read, decoded anew
-    // from the text it was read from or written to (the store's record of
-    // it) into a new file of the store, which hold then holds: its id, 0
-    // when that file changed since or its text no longer gives the very
-    // bytes of the record's digest (nothing is then kept).
-    static uint32_t RestorePicture(uint32_t id, CKWPictureHold& hold);
+    // The picture whose Base64 text stands in the file read (the copy's own
+    // file, or its UTF-8 copy) at the copy's place, decoded anew into a new
+    // file of the store, which hold then holds: its id, 0 when the text there
+    // no longer gives the very bytes of the copy's count and digest (nothing
+    // is then kept).
+    static uint32_t TakeAnew(const wchar_t* readPath, const KWPictureCopy& copy,
+                             const std::string& extension, CKWPictureHold& hold);
     // The store's records of the pictures this pass takes name the file the
     // user opened, which this one is the UTF-8 copy of.
     void SetRecordedFile(const wchar_t* file) { m_recordedFile = file ? file : L""; }

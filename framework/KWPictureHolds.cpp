@@ -80,7 +80,7 @@ std::wstring CKWRasterLib::ForgetStoreFileLocked(uint32_t id)
             m_idsByPath.erase(byAlias);
     }
     m_adoptedPaths.erase(id);
-    m_embeddedTexts.erase(id);
+    m_pictureCopies.erase(id);
     auto origin = m_originsById.find(id);
     if (origin != m_originsById.end()) {
         m_idsByOrigin.erase(origin->second);
@@ -153,19 +153,51 @@ uint32_t CKWRasterLib::FindHeldByOrigin(const std::wstring& origin, std::wstring
     return found->second;
 }
 
-void CKWRasterLib::SetEmbeddedText(uint32_t id, const EmbeddedText& text)
+namespace {
+
+// The copy of the same file in the list, or its end.
+std::vector<KWPictureCopy>::iterator FindCopy(std::vector<KWPictureCopy>& copies, const std::wstring& file)
 {
-    std::lock_guard<std::mutex> lock(m_storeLock);
-    if (id != 0 && m_pathsById.count(id))
-        m_embeddedTexts[id] = text;
+    for (auto known = copies.begin(); known != copies.end(); ++known) {
+        if (::lstrcmpiW(known->file.c_str(), file.c_str()) == 0)
+            return known;
+    }
+    return copies.end();
 }
 
-bool CKWRasterLib::GetEmbeddedText(uint32_t id, EmbeddedText& text)
+}  // namespace
+
+void CKWRasterLib::AddPictureCopy(uint32_t id, const KWPictureCopy& copy)
 {
     std::lock_guard<std::mutex> lock(m_storeLock);
-    auto found = m_embeddedTexts.find(id);
-    if (found == m_embeddedTexts.end())
-        return false;
-    text = found->second;
-    return true;
+    if (id == 0 || !m_pathsById.count(id))
+        return;
+    std::vector<KWPictureCopy>& copies = m_pictureCopies[id];
+    auto known = FindCopy(copies, copy.file);
+    if (known != copies.end())
+        copies.erase(known);
+    copies.push_back(copy);
+}
+
+std::vector<KWPictureCopy> CKWRasterLib::GetPictureCopies(uint32_t id)
+{
+    std::lock_guard<std::mutex> lock(m_storeLock);
+    auto found = m_pictureCopies.find(id);
+    if (found == m_pictureCopies.end())
+        return {};
+    return std::vector<KWPictureCopy>(found->second.rbegin(), found->second.rend());
+}
+
+void CKWRasterLib::CopyPictureCopies(uint32_t from, uint32_t to)
+{
+    std::lock_guard<std::mutex> lock(m_storeLock);
+    auto found = m_pictureCopies.find(from);
+    if (found == m_pictureCopies.end() || from == to || !m_pathsById.count(to))
+        return;
+    // Named before whatever the new id was named by since.
+    std::vector<KWPictureCopy>& kept = m_pictureCopies[to];
+    for (auto copy = found->second.rbegin(); copy != found->second.rend(); ++copy) {
+        if (FindCopy(kept, copy->file) == kept.end())
+            kept.insert(kept.begin(), *copy);
+    }
 }

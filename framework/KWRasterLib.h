@@ -9,8 +9,8 @@
 // The wrappers take no lock (the library is callable from any thread); the
 // placeholder, the store's maps and each cache have a lock of their own, so the
 // user-interface thread and the picture-loading thread may share the binding.
-#include "framework/KWDigest.h"
 #include "framework/KWImageCache.h"
+#include "framework/KWPictureCopy.h"
 #include "framework/KWRasterFunctions.h"
 #include "framework/KWRasterImage.h"
 #include "platform/classlib/String.h"
@@ -276,25 +276,18 @@ public:
         }
     };
     static FileStamp StampOf(const wchar_t* path);
-    // Where the bytes of a store file stand as Base64 text in a file of this
-    // system (the report that embeds the picture, a template): the text of
-    // the element from its first digit on, in that file as it was at the
-    // stamp, how many bytes it gives and their SHA-256 digest, made as they
-    // were read or written. A save that can no longer read the store's file
-    // (a clean-up deleted it, another program holds it) takes the picture
-    // from there while that file is unchanged and its text gives the very
-    // bytes of the digest. A file written in UTF-16 is named itself: its
-    // text stands there in its UTF-8 copy.
-    struct EmbeddedText {
-        std::wstring file;
-        std::string element;
-        int64_t textStart = 0;
-        FileStamp stamp;
-        uint64_t bytes = 0;
-        CKWDigest::Digest digest{};
-    };
-    void SetEmbeddedText(uint32_t id, const EmbeddedText& text);
-    bool GetEmbeddedText(uint32_t id, EmbeddedText& text);
+    // The files known to hold the very bytes of a store file (KWPictureCopy).
+    // A save that can no longer read the store's file (a clean-up deleted it,
+    // another program holds it) takes the picture from the first of them
+    // that still gives the very bytes of the digest, whatever the file's
+    // time says.
+    // Adds a file that holds the picture; where the picture stood elsewhere
+    // in the same file, that file was written anew and holds it here now.
+    void AddPictureCopy(uint32_t id, const KWPictureCopy& copy);
+    // Every file known to hold the picture, the last one named first.
+    std::vector<KWPictureCopy> GetPictureCopies(uint32_t id);
+    // Gives the picture taken anew as another id every file known to hold it.
+    void CopyPictureCopies(uint32_t from, uint32_t to);
     // A picture whose file was missing when its report named it: the
     // placeholder it shows from the start, which a save writes as it was
     // read. Forgotten once the file is found.
@@ -381,7 +374,7 @@ private:
     std::map<uint32_t, uint32_t> m_holdCounts;  // held ids only
     std::map<std::wstring, uint32_t> m_idsByOrigin;
     std::map<uint32_t, std::wstring> m_originsById;
-    std::map<uint32_t, EmbeddedText> m_embeddedTexts;
+    std::map<uint32_t, std::vector<KWPictureCopy>> m_pictureCopies;  // the last named last
     std::set<uint32_t> m_missingFromStart;
     // Other copies' store files that were copied into the own folder: the
     // path of each, by the id of its copy, so that it gives the same copy

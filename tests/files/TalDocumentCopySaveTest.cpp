@@ -23,13 +23,14 @@ public:
     int copies = 0;
 
 protected:
-    DWORD CopyPictureFile(const CString& source, const CString& target) override
+    DWORD CopyPictureFile(const CString& source, const CString& target,
+                          CTalPictureRelocation::CopiedBytes& copied) override
     {
         ++copies;
         const std::string bytes = filestest::ReadBytes(Wide(source));
         if (static_cast<int64_t>(bytes.size()) <= m_room) {
             m_room -= static_cast<int64_t>(bytes.size());
-            return CTalXmlSerializer::CopyPictureFile(source, target);
+            return CTalXmlSerializer::CopyPictureFile(source, target, copied);
         }
         filestest::WriteBytes(Wide(target), bytes.substr(0, static_cast<size_t>(std::max<int64_t>(m_room, 0))));
         m_room = 0;

@@ -187,19 +187,26 @@ TEST_P(RoundTrip, TemplatesTheManagerDoesNotKnowAreWrittenAndRegistered)
 // them with dots together or first in theirs and their pictures' names (the
 // last one's text as long as a refused link's end, copied and renamed beside
 // them) or blanks of any kind at either end, beside "Trip" whose photographs
-// differ (by the first character): each reads back whole, and embedded.
+// differ (by the first character), or their texts indented anew by an editor:
+// each reads back whole, and embedded.
 TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads)
 {
     const std::wstring pictures = m_dir.Path() + L"pictures\\";
     ::CreateDirectoryW(pictures.c_str(), nullptr);
     const Templates templates = AddManagerTemplates(pictures);
     const std::wstring dots[] = {L"IMG..1.jpg", L"a...jpg", std::wstring(93, L'p') + L"..1.jpg"};
-    const struct { const wchar_t *name; int mode; const wchar_t *second = nullptr, *as = nullptr; } rows[] = {
+    const struct {
+        const wchar_t *name;
+        int mode;
+        const wchar_t *second = nullptr, *as = nullptr;
+        bool indented = false;
+    } rows[] = {
         {L"\x0416\x4E2D \xD83D\xDE00.otd", 0}, {L"Trip..2026.otd", 2}, {L"...Trip.otd", 2}, {L"...Trip3.otd", 2},
         {L"...Trip3.otd", 2, nullptr, L"...Trip3 - Copy.otd"}, {L"...Trip3.otd", 2, nullptr, L"Trip3.otd"},
         {L"Trip.otd", 2, L"b\x3000"}, {L" Trip.otd", 2, L"b\x3000"}, {L"Trip .otd", 2, L"b\xA0"},
         {L"\x3000Trip.otd", 2, L"b\xA0"}, {L"Trip\x3000.otd", 2, L"b\x3000"}, {L"\xA0Trip.otd", 2, L"b\x2028"},
-        {L"Trip\xA0.otd", 2, L"b\x3000"}, {L"\x3000Trip1.otd", 1, L"b\xA0"}, {L"Trip1\xA0.otd", 1, L"b\x2028"}};
+        {L"Trip\xA0.otd", 2, L"b\x3000"}, {L"\x3000Trip1.otd", 1, L"b\xA0"}, {L"Trip1\xA0.otd", 1, L"b\x2028"},
+        {L"Trip.otd", 2, nullptr, nullptr, true}, {L"Trip1.otd", 1, nullptr, nullptr, true}};
     for (const auto& row : rows) {
         const wchar_t* name = row.name;
         SCOPED_TRACE(filestest::ToAnsi(row.as ? row.as : name) + ", row " + std::to_string(&row - rows));
@@ -216,6 +223,11 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         const std::string first = filestest::ReadBytes(path);
         ASSERT_TRUE(!row.as || (row.as[0] == L'.' ? ::CopyFileW(path.c_str(), opened.c_str(), TRUE)
                                                   : ::MoveFileW(path.c_str(), opened.c_str())));
+        std::string indented = first;  // four blanks before each name, the writer's line break and TABs kept
+        for (size_t at = 0; row.indented && (at = indented.find("<Image ID=", at)) != std::string::npos;)
+            indented.insert(at = indented.find('\n', at) + 1, "    ");
+        if (row.indented)
+            filestest::WriteBytes(path, indented);
         CTalBaseDocument loaded;
         CRecordingSerializer reader;
         ASSERT_TRUE(Load(loaded, opened, &reader));

@@ -19,18 +19,22 @@ using namespace doctest;
 
 namespace {
 
-// From HeldStoreFile on, a picture's file that the save cannot read (from CarriedTemplate on, a template's too).
+// From HeldStoreFile on, a picture's file that the save cannot read (from CarriedTemplate on, a template's
+// too; from ShippedOneReport on, every file of the store cleaned up).
 enum class Failure { LockedTarget, ReadOnlyTarget, FullDisk, MissingFolder, HeldStoreFile, DeletedStoreFiles,
-                     ChangedReport, HeldLinkedFile, StampKeptDigit, StampKeptPicture, CarriedTemplate, CarriedUtf16,
-                     CarriedSharedHold, CarriedStoreGone };
+                     ChangedReport, HeldLinkedFile, StampKeptDigit, StampKeptPicture, TouchedReport, CarriedTemplate,
+                     CarriedUtf16, CarriedSharedHold, CarriedStoreGone, ShippedOneReport, ShippedTwoReports,
+                     ShippedTouched, ArchivedOverItself };
 
 const char* NameOf(Failure failure)
 {
     const char* const names[] = {"locked target", "read-only target", "full disk", "missing folder",
                                  "store file held", "store files deleted", "report changed", "linked file held",
-                                 "digit changed in place", "other picture in place", "template carried",
-                                 "template carried, UTF-16", "template carried, store held sharing",
-                                 "template carried, store folder deleted"};
+                                 "digit changed in place", "other picture in place", "report touched",
+                                 "template carried", "template carried, UTF-16",
+                                 "template carried, store held sharing", "template carried, store folder deleted",
+                                 "shipped templates, one report", "shipped templates, two reports",
+                                 "shipped templates, the other report touched", "archived over itself"};
     return names[static_cast<int>(failure)];
 }
 
@@ -49,9 +53,35 @@ std::vector<int32_t> PictureIds(const CTalBaseDocument& document)
     return ids;
 }
 
+// A day later than the file's time of writing, its bytes unchanged, as a backup or sync tool touches a file.
+bool TouchFile(const std::wstring& path)
+{
+    HANDLE file = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ULARGE_INTEGER time{};
+    FILETIME written{};
+    const bool read = ::GetFileTime(file, nullptr, nullptr, &written);
+    time.LowPart = written.dwLowDateTime;
+    time.HighPart = written.dwHighDateTime;
+    time.QuadPart += 24ull * 3600 * 10000000;
+    written = {time.LowPart, time.HighPart};
+    const bool set = read && ::SetFileTime(file, nullptr, nullptr, &written);
+    return ::CloseHandle(file) && set;
+}
+
+// What a disk clean-up leaves of the picture store: the files still open.
+void CleanUpStore()
+{
+    const std::wstring folder = g_rasterLib.GetStoreFolder().GetString();
+    for (const std::wstring& file : FilesIn(folder))
+        ::DeleteFileW((folder + file).c_str());
+}
+
 class SaveFailure : public DocumentFiles, public ::testing::WithParamInterface<std::tuple<int32_t, Failure>> {
     protected: void SaveUnreadPictures(int32_t mode, Failure failure);
     void SaveCarriedTemplate(int32_t mode, Failure failure);
+    void SaveOnShippedTemplates(int32_t mode, Failure failure);
+    void SaveArchivedOverItself(int32_t mode);
 };
 
 // Save As, then Save, of the report read anew: a picture taken from the
@@ -61,7 +91,7 @@ void SaveFailure::SaveUnreadPictures(int32_t mode, Failure failure)
 {
     const bool linked = failure == Failure::HeldLinkedFile, held = failure == Failure::HeldStoreFile || linked;
     const bool kept = failure == Failure::StampKeptDigit || failure == Failure::StampKeptPicture;
-    const bool refused = failure == Failure::ChangedReport || kept || (linked && mode != 1);
+    const bool refused = kept || (linked && mode != 1);
     const std::string pictures[] = {RealPicture(kept ? "bmp" : "jpg", 61), RealPicture("png", 62)};
     const std::wstring path = File(L"unread.otd");
     {
@@ -89,8 +119,9 @@ void SaveFailure::SaveUnreadPictures(int32_t mode, Failure failure)
         ASSERT_TRUE(!held || hold != INVALID_HANDLE_VALUE);
         for (int32_t id : held ? std::vector<int32_t>{} : ids)
             ::DeleteFileW(fileOf(id).c_str());
-        if (failure == Failure::ChangedReport)
+        if (failure == Failure::ChangedReport)  // elsewhere than the pictures' text: it holds them still
             filestest::WriteBytes(path, filestest::ReadBytes(path) + "\r\n");
+        ASSERT_TRUE(failure != Failure::TouchedReport || TouchFile(path));
         if (kept) {  // rewritten in place at its time (as a sync tool does): a digit, or another picture's text
             const std::string other = RealPicture("bmp", 96);
             size_t at = written.find('\n', written.find("<Image ID='1'")) + 1;
@@ -115,12 +146,12 @@ void SaveFailure::SaveUnreadPictures(int32_t mode, Failure failure)
             EXPECT_EQ(FilesIn(m_dir.Path()), files) << "no new file, no temporary one";
             EXPECT_EQ(StoreFileCount(), storeFiles) << "nothing taken anew is left";
             EXPECT_EQ(PictureIds(document), ids);
-            const std::wstring copy = L" cannot be read from its copy ", gone = L": it no longer exists.\n";
+            const std::wstring copy = L" cannot be read from its copy ",
+                               gone = L": it no longer exists. No file it was read from or saved to holds it as it "
+                                      L"was any more: " + path + L".\n";
             const std::wstring lines =
                 linked ? L"The picture file " + fileOf(ids[0]) + L" cannot be read: it is open in another program.\n"
-                       : L"The picture " + path + L" (the title page's logo)" + copy + fileOf(ids[0]) + gone +
-                             (kept ? L"" : L"The picture " + path + L" (section \"s\", picture \"\")" + copy +
-                                               fileOf(ids[2]) + gone);
+                       : L"The picture " + path + L" (the title page's logo)" + copy + fileOf(ids[0]) + gone;
             EXPECT_EQ(serializer.AllLines(), lines + L"The document is not saved: it would lose these pictures.\n");
             continue;
         }
@@ -182,6 +213,81 @@ void SaveFailure::SaveCarriedTemplate(int32_t mode, Failure failure)
     }
 }
 
+// Reports on the shipped templates ("Classic" and "1 Picture"), the store cleaned up before the last save: one
+// switched to "2 Pictures", saved and switched back; or one opened while the other was switched and saved, or
+// only touched. Each keeps the templates' previews and its photograph byte for byte.
+void SaveFailure::SaveOnShippedTemplates(int32_t mode, Failure failure)
+{
+    for (const wchar_t* name : {L"Classic.ott", L"OnePicture.otl", L"TwoPictures.otl"})
+        ASSERT_TRUE(::CopyFileW(filestest::ShippedTemplatePath(name).c_str(), (TemplateFolder() + name).c_str(), 0));
+    TalLoadTemplateFolder(TemplateFolder().c_str());
+    const std::string photo = RealPicture("jpg", 77);
+    auto onPage = [](CTalBaseDocument& document, const wchar_t* page) {
+        document.GetProperties().GetHeadingSection()->SetOwnTemplate(1);
+        document.GetProperties().GetHeadingSection()->SetTemplateName(page);
+    };
+    CTalBaseDocument reports[2], opened;
+    for (CTalBaseDocument& report : reports) {
+        report.GetProperties().m_imageSaveType = mode;
+        report.GetProperties().m_titleTemplateName = L"Classic";
+        onPage(report, L"OnePicture");
+        AddPicture(report.GetProperties().GetHeadingSection().Get(), StorePicture(photo));
+    }
+    const bool one = failure == Failure::ShippedOneReport;
+    const std::wstring first = File(L"A.otd"), second = File(L"B.otd"), target = one ? first : second;
+    ASSERT_TRUE(one || Save(reports[1], second));
+    ASSERT_TRUE(Save(reports[0], first));
+    onPage(reports[0], L"TwoPictures");
+    ASSERT_TRUE(failure == Failure::ShippedTouched || Save(reports[0], first));
+    ASSERT_TRUE(one || Load(opened, second));
+    ASSERT_TRUE(failure != Failure::ShippedTouched || TouchFile(first));
+    CleanUpStore();
+    onPage(reports[0], L"OnePicture");
+    CRecordingSerializer serializer;
+    EXPECT_TRUE(Save(one ? reports[0] : opened, target, &serializer)) << filestest::ToAnsi(serializer.AllLines());
+    const std::string saved = filestest::ReadBytes(target);
+    for (const char* element : {"TitlePreview", "LeafPreview"}) {
+        const wchar_t* shipped = element[0] == 'T' ? L"Classic.ott" : L"OnePicture.otl";
+        const std::vector<std::string> kept = ReadersPictures(saved, element);
+        EXPECT_TRUE(kept.size() == 1 &&
+                    kept == ReadersPictures(filestest::ReadBytes(filestest::ShippedTemplatePath(shipped)), element))
+            << element << ": " << kept.size() << " pictures";
+    }
+    EXPECT_TRUE(mode != 0 || ReadersPictures(saved, "Image") == std::vector<std::string>{photo});
+}
+
+// A report with its pictures inside saved as an archive over its own file (a copy, with its pictures beside
+// it), its store cleaned up, then saved and saved as another: each file holds the pictures byte for byte.
+void SaveFailure::SaveArchivedOverItself(int32_t mode)
+{
+    const std::string photos[] = {RealPicture("jpg", 81), RealPicture("png", 82), RealPicture("gif", 83)};
+    const char* types[] = {"jpg", "png", "gif"};
+    const std::wstring path = File(L"R0.otd");
+    {
+        CTalBaseDocument written;
+        for (int i = 0; i < 3; ++i)
+            AddPicture(written.GetProperties().GetHeadingSection().Get(), StorePicture(photos[i], types[i]));
+        ASSERT_TRUE(Save(written, path));
+    }
+    CTalBaseDocument document;
+    ASSERT_TRUE(Load(document, path));
+    CRecordingSerializer archive;
+    archive.SetSavesCopy(true);
+    document.GetProperties().m_imageSaveType = 2;
+    ASSERT_TRUE(Save(document, path, &archive));
+    document.GetProperties().m_imageSaveType = mode;
+    CleanUpStore();
+    for (const std::wstring& target : {path, File(L"saved as.otd")}) {
+        CRecordingSerializer serializer;
+        EXPECT_TRUE(Save(document, target, &serializer)) << filestest::ToAnsi(serializer.AllLines());
+        CTalBaseDocument back;
+        ASSERT_TRUE(Load(back, target));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(PictureBytes(back.GetProperties().GetHeadingSection()->GetPicture(i)->GetPictureId()),
+                      photos[i]);
+    }
+}
+
 }  // namespace
 
 TEST_P(SaveFailure, LeavesThePreviousFileThePicturesAndTheModelAsTheyWere)
@@ -189,6 +295,10 @@ TEST_P(SaveFailure, LeavesThePreviousFileThePicturesAndTheModelAsTheyWere)
     const int32_t mode = std::get<0>(GetParam());
     const Failure failure = std::get<1>(GetParam());
     SCOPED_TRACE(std::string(NameOf(failure)) + ", mode " + std::to_string(mode));
+    if (failure == Failure::ArchivedOverItself)
+        return SaveArchivedOverItself(mode);
+    if (failure >= Failure::ShippedOneReport)
+        return SaveOnShippedTemplates(mode, failure);
     if (failure >= Failure::CarriedTemplate)
         return SaveCarriedTemplate(mode, failure);
     if (failure >= Failure::HeldStoreFile)
@@ -259,9 +369,11 @@ INSTANTIATE_TEST_SUITE_P(EveryModeAndFailure, SaveFailure,
                                                               Failure::HeldStoreFile, Failure::DeletedStoreFiles,
                                                               Failure::ChangedReport, Failure::HeldLinkedFile,
                                                               Failure::StampKeptDigit, Failure::StampKeptPicture,
-                                                              Failure::CarriedTemplate, Failure::CarriedUtf16,
-                                                              Failure::CarriedSharedHold,
-                                                              Failure::CarriedStoreGone)));
+                                                              Failure::TouchedReport, Failure::CarriedTemplate,
+                                                              Failure::CarriedUtf16, Failure::CarriedSharedHold,
+                                                              Failure::CarriedStoreGone, Failure::ShippedOneReport,
+                                                              Failure::ShippedTwoReports, Failure::ShippedTouched,
+                                                              Failure::ArchivedOverItself)));
 
 TEST_F(DocumentFiles, APictureFolderThatCannotBeMadeFailsTheSave)
 {

@@ -1,0 +1,98 @@
+#include "files/TalPictureRestore.h"
+
+#include "files/TalPictureRelocation.h"
+#include "files/XmlPreprocessFile.h"
+#include "files/XmlUtf8Copy.h"
+#include "files/XmlValueForms.h"
+#include "framework/KWPathUtils.h"
+#include "framework/KWPictureHold.h"
+#include "framework/KWRasterLib.h"
+
+#include <windows.h>
+
+#include <vector>
+
+CTalPictureRestore::CTalPictureRestore() = default;
+
+CTalPictureRestore::~CTalPictureRestore() = default;
+
+uint32_t CTalPictureRestore::Restore(uint32_t id, CKWPictureHold& hold)
+{
+    // Stored under its own file's type, as it was.
+    const std::string extension = XmlTextForm(GetPathExtension(g_rasterLib.GetImagePath(id)));
+    uint32_t restored = 0;
+    for (const KWPictureCopy& copy : g_rasterLib.GetPictureCopies(id)) {
+        restored = copy.element.empty() ? FromFile(copy, extension, hold) : FromText(copy, extension, hold);
+        if (restored != 0)
+            break;
+    }
+    if (restored == 0)
+        return 0;
+    g_rasterLib.CopyPictureCopies(id, restored);
+    // Still the user's picture to what names it.
+    bool embedded = false;
+    const CString source = g_rasterLib.GetPictureSource(id, &embedded);
+    if (!source.IsEmpty())
+        g_rasterLib.SetPictureSource(restored, source, embedded);
+    const CString emptyName = g_rasterLib.GetEmptySourceName(id);
+    if (!emptyName.IsEmpty())
+        g_rasterLib.SetEmptySourceName(restored, emptyName);
+    return restored;
+}
+
+uint32_t CTalPictureRestore::FromFile(const KWPictureCopy& copy, const std::string& extension,
+                                      CKWPictureHold& hold)
+{
+    HANDLE from = CTalPictureRelocation::OpenToRead(copy.file.c_str());
+    if (from == INVALID_HANDLE_VALUE)
+        return 0;
+    uint8_t head[CXmlPreprocessFile::kTypeBytes] = {};
+    DWORD count = 0;
+    LARGE_INTEGER size{};
+    std::wstring path;
+    HANDLE to = INVALID_HANDLE_VALUE;
+    // A file of another size holds other bytes; the type its first bytes
+    // show names the new file, as for every picture the store keeps.
+    if (::GetFileSizeEx(from, &size) && static_cast<uint64_t>(size.QuadPart) == copy.bytes &&
+        ::ReadFile(from, head, sizeof head, &count, nullptr) && ::SetFilePointer(from, 0, nullptr, FILE_BEGIN) == 0)
+        to = g_rasterLib.CreateStoreFile(CXmlPreprocessFile::StoredExtension(head, count, extension).c_str(), path);
+    CTalPictureRelocation::CopiedBytes copied;
+    bool same = to != INVALID_HANDLE_VALUE && CTalPictureRelocation::CopyOpenFile(from, to, copied) == 0;
+    ::CloseHandle(from);
+    if (to == INVALID_HANDLE_VALUE)
+        return 0;
+    same = ::CloseHandle(to) && same && copied.digested && copied.count == copy.bytes && copied.digest == copy.digest;
+    if (!same) {
+        ::DeleteFileW(path.c_str());
+        return 0;
+    }
+    const uint32_t id = g_rasterLib.GetPictureId(path.c_str());
+    hold = CKWPictureHold(static_cast<int32_t>(id));
+    return id;
+}
+
+uint32_t CTalPictureRestore::FromText(const KWPictureCopy& copy, const std::string& extension,
+                                      CKWPictureHold& hold)
+{
+    CString name = copy.file.c_str();
+    name.MakeLower();
+    std::unique_ptr<CXmlUtf8Copy>& utf8 = m_utf8[std::wstring(name.GetString())];
+    if (!utf8)
+        utf8 = std::make_unique<CXmlUtf8Copy>(copy.file.c_str());
+    if (utf8->HasFailed())
+        return 0;
+    return CXmlPreprocessFile::TakeAnew(utf8->GetReadPath(), copy, extension, hold);
+}
+
+CString CTalPictureRestore::LookedIn(uint32_t id)
+{
+    const std::vector<KWPictureCopy> copies = g_rasterLib.GetPictureCopies(id);
+    if (copies.empty())
+        return L" No file it was read from or saved to is known.";
+    CString files;
+    for (const KWPictureCopy& copy : copies)
+        files += (files.IsEmpty() ? L"" : L", ") + CString(copy.file.c_str());
+    CString text;
+    text.Format(L" No file it was read from or saved to holds it as it was any more: %ls.", files.GetString());
+    return text;
+}
