@@ -269,7 +269,8 @@ TEST_F(DocumentFiles, AMissingOrEmptyPictureFileIsListedAndTheSaveSucceedsWhereN
                                   : cut ? L"The picture file " + picturePath + L" is damaged."
                                   : stored ? L"The picture " + path + L" (section \"" + Wide(heading->GetName()) +
                                                  L"\", picture \"\") cannot be read from its copy " + picturePath +
-                                                 L": it no longer exists."
+                                                 L": it no longer exists. No file it was read from or saved to is "
+                                                 L"known."
                                   : lost ? L"The picture file " + picturePath + L" cannot be read: it no longer exists."
                                          : L"Cannot open file " + picturePath;
         EXPECT_EQ(serializer.dialogs[0].lines, (lost ? std::vector<std::wstring>{line, L"The document is not saved: it "
