@@ -81,8 +81,10 @@ TiffImage::Opening TiffImage::Open(const ByteSource& source)
         return Opening::Damaged;
     // libtiff's readers read the strips or tiles missing from a short table
     // from the file's head. The system's decoder showed rows from elsewhere
-    // in the file for a table of more strips than the rows a strip make, and
-    // for a strip past the file's end: its table must fit exactly.
+    // in the file for a strip of more rows than its count holds, and for a
+    // strip past the file's end by the counts the file holds (libtiff had
+    // replaced them with estimates): a picture left to it must fit as
+    // libtiff's own read of its striles asks.
     if (!StrileTableFits(tif, IsSystemDecoderKind(tif)))
         return Opening::Damaged;
     const bool apart = planar == PLANARCONFIG_SEPARATE && samples > 1;

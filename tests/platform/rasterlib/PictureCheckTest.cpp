@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <tuple>
 
 using namespace rastertest;
 using namespace testpictures;
@@ -407,6 +408,15 @@ TEST(PictureCheck, TiffsOtherReadersReadAreSoundAndReadAsTheyReadThem)
         {"pixarlog with 600 bytes changed.tif", Flipped(pixarLog, 200, 600), Picture(), 0, kPictureDamaged},
         {"pixarlog in one strip of 3000 x 3000.tif", pixarLogStrip, Picture(), 0, kPictureTooLarge},
     };
+    // Samples of so many bits as the system's decoder shows them: each level stretched to 0-255.
+    const auto Stretched = [](uint32_t width, uint32_t height, uint16_t bits, const auto& level) {
+        Picture stretched(width, height);
+        for (uint32_t i = 0; i < width * height; ++i) {
+            const auto at = [&](uint16_t s) { return uint8_t(level(i % width, i / width, s) * 255 / ((1u << bits) - 1)); };
+            stretched.Set(i % width, i / width, Pixel{at(2), at(1), at(0), 255});
+        }
+        return stretched;
+    };
     // RGB of 1 and 4 bits in strips and in tiles, in each coding libtiff
     // writes it in: alone, with an alpha sample of each kind, or in planes
     // apart. The system's decoder reads the three samples together as stored
@@ -437,13 +447,7 @@ TEST(PictureCheck, TiffsOtherReadersReadAreSoundAndReadAsTheyReadThem)
                         return (extra < 0 || TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &kind)) &&
                                WritePackedSamples(tif, 70, 41, samples, bits, tile, level, extra == -2);
                     }));
-                    Picture stretched(70, 41);
-                    for (uint32_t i = 0; i < 70 * 41; ++i) {
-                        const auto at = [&](uint16_t s) {
-                            return uint8_t(level(i % 70, i / 70, s) * 255 / ((1u << bits) - 1));
-                        };
-                        stretched.Set(i % 70, i / 70, Pixel{at(2), at(1), at(0), 255});
-                    }
+                    const Picture stretched = Stretched(70, 41, bits, level);
                     const std::string name =
                         "rgb of " + std::to_string(bits) + (bits == 1 ? " bit" : " bits") + " coded " +
                         std::to_string(coding) + (extra < 0 ? "" : " and extra sample " + std::to_string(extra)) +
@@ -464,28 +468,52 @@ TEST(PictureCheck, TiffsOtherReadersReadAreSoundAndReadAsTheyReadThem)
     randomG4[134] = randomG4[136] = randomG4[138] = 1;
     cases.push_back({"rgb of 1 bit, random bytes in g4.tif", randomG4, Picture(), 0, kPictureUnreadKind});
     // Uncoded RGB whose strip or tile table no longer fits (values of 2 bytes put): an offset fewer;
-    // of 1 and 4 bits (the system's decoder's), 7 rows a strip said to be 3 or 10, the last count past the end.
+    // of 1 and 4 bits (the system's decoder's), 7 rows a strip said to be 3 or 10, the last count past the end;
+    // of 1 bit (64 wide), the first or the fourth strip at 0 and a count past the end, or 9 rows a strip and the
+    // first count past the end (libtiff estimates every count then, short of a strip but for 9 rows, and reads
+    // rows from elsewhere). Sound: 8 entries for 7 strips, the last 0/0 or the third's.
     const auto put = [](std::string b, size_t at, uint16_t v) { return b.replace(at, 2, {char(v), char(v >> 8)}); };
     for (uint16_t bits : {uint16_t(1), uint16_t(4), uint16_t(8)})
         for (uint32_t tile : {0u, 16u}) {
+            const uint32_t width = bits == 1 && !tile ? 64 : 70;
             const auto level = [bits](uint32_t x, uint32_t y, uint16_t s) { return (x * 3 + y * 5 + s) % (1u << bits); };
             const std::string bytes = Text(WrittenByLibtiff(
-                {{TIFFTAG_IMAGEWIDTH, 70}, {TIFFTAG_IMAGELENGTH, 45}, {TIFFTAG_BITSPERSAMPLE, bits},
+                {{TIFFTAG_IMAGEWIDTH, width}, {TIFFTAG_IMAGELENGTH, 45}, {TIFFTAG_BITSPERSAMPLE, bits},
                  {TIFFTAG_SAMPLESPERPIXEL, 3}, {TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB},
                  {tile ? TIFFTAG_TILEWIDTH : TIFFTAG_ROWSPERSTRIP, tile ? tile : 7},
                  {tile ? TIFFTAG_TILELENGTH : TIFFTAG_ROWSPERSTRIP, tile ? tile : 7}},
-                [&](TIFF* tif) { return WritePackedSamples(tif, 70, 45, 3, bits, tile, level); }));
+                [&](TIFF* tif) { return WritePackedSamples(tif, width, 45, 3, bits, tile, level); }));
             const size_t offsets = TiffEntry(bytes, tile ? TIFFTAG_TILEOFFSETS : TIFFTAG_STRIPOFFSETS),
                          rows = tile ? 0 : TiffEntry(bytes, TIFFTAG_ROWSPERSTRIP) + 8,
-                         counts = tile ? 0 : Le32(bytes, TiffEntry(bytes, TIFFTAG_STRIPBYTECOUNTS) + 8);
-            const std::pair<std::string, std::string> mutants[] = {
-                {", an offset fewer", put(bytes, offsets + 4, tile ? 14 : 6)}, {" of 3 rows", put(bytes, rows, 3)},
-                {" of 10 rows", put(bytes, rows, 10)},
-                {", the last strip's count past the end", put(bytes, counts + 12, 0xFFFF)}};
-            for (size_t m = 0; m < (tile || bits == 8 ? 1 : std::size(mutants)); ++m)
+                         countEntry = tile ? 0 : TiffEntry(bytes, TIFFTAG_STRIPBYTECOUNTS),
+                         counts = tile ? 0 : Le32(bytes, countEntry + 8), at = Le32(bytes, offsets + 8),
+                         end = bytes.size();
+            const auto eighth = [&](uint16_t offset, uint16_t count) {  // offsets of 4 bytes, counts of 2
+                const std::string b = bytes + bytes.substr(at, 28) + put(std::string(4, 0), 0, offset) +
+                                      bytes.substr(counts, 14) + put(std::string(2, 0), 0, count);
+                return put(put(put(put(b, offsets + 4, 8), offsets + 8, uint16_t(end)), countEntry + 4, 8),
+                           countEntry + 8, uint16_t(end + 32));
+            };
+            const std::tuple<std::string, std::string, int32_t> mutants[] = {
+                {", an offset fewer", put(bytes, offsets + 4, tile ? 14 : 6), kPictureDamaged},
+                {" of 3 rows", put(bytes, rows, 3), kPictureDamaged},
+                {" of 10 rows", put(bytes, rows, 10), kPictureDamaged},
+                {", the last strip's count past the end", put(bytes, counts + 12, 0xFFFF), kPictureDamaged},
+                {", 8 entries, the last 0", eighth(0, 0), kPictureSound},
+                {", 8 entries, the last the third's", eighth(Le16(bytes, at + 8), Le16(bytes, counts + 4)), kPictureSound},
+                {", the first at 0, its count past the end", put(put(bytes, at, 0), counts, 0xFFFF), kPictureDamaged},
+                {", the fourth at 0, the first count past the end", put(put(bytes, at + 12, 0), counts, 0xFFFF),
+                 kPictureDamaged},
+                {", the fourth at 0, its count past the end", put(put(bytes, at + 12, 0), counts + 6, 0xFFFF),
+                 kPictureDamaged},
+                {" of 9 rows, the first count past the end", put(put(bytes, rows, 9), counts, 0xFFFF), kPictureDamaged}};
+            for (size_t m = 0; m < (tile || bits == 8 ? 1 : bits == 4 ? 6 : std::size(mutants)); ++m) {
+                const auto& [suffix, mutant, state] = mutants[m];
                 cases.push_back({"uncoded rgb of " + std::to_string(bits) + (bits > 1 ? " bits in " : " bit in ") +
-                                     (tile ? "tiles" : "strips") + mutants[m].first + ".tif",
-                                 mutants[m].second, Picture(), 0, kPictureDamaged});
+                                     (tile ? "tiles" : "strips") + suffix + ".tif",
+                                 mutant, state == kPictureSound ? Stretched(width, 45, bits, level) : Picture(), 0,
+                                 state, true, false});
+            }
         }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
