@@ -54,33 +54,36 @@ cd "$build"
 xmlcheck="$build/xmlcheck"
 rm -rf "$xmlcheck"
 mkdir -p "$xmlcheck"
-OT_XML_CHECK_DIR=$(winepath -w "$xmlcheck" 2>/dev/null </dev/null)
+OT_XML_CHECK_DIR=$(ot_windows_path "$xmlcheck")
 export OT_XML_CHECK_DIR
 # PowerPoint files the main-road test writes, checked with olefile.
 pptcheck="$build/pptcheck"
 rm -rf "$pptcheck"
 mkdir -p "$pptcheck"
-OT_PPT_CHECK_DIR=$(winepath -w "$pptcheck" 2>/dev/null </dev/null)
+OT_PPT_CHECK_DIR=$(ot_windows_path "$pptcheck")
 export OT_PPT_CHECK_DIR
 # Likewise every complete PDF file, checked with qpdf and poppler's tools.
 pdfcheck="$build/pdfcheck"
 rm -rf "$pdfcheck"
 mkdir -p "$pdfcheck"
-OT_PDF_CHECK_DIR=$(winepath -w "$pdfcheck" 2>/dev/null </dev/null)
+OT_PDF_CHECK_DIR=$(ot_windows_path "$pdfcheck")
 export OT_PDF_CHECK_DIR
 # TIFFs the raster library read, each beside its full read as R, G, B bytes
 # (*.rgb), checked with Pillow's own libtiff.
 tiffcheck="$build/tiffcheck"
 rm -rf "$tiffcheck"
 mkdir -p "$tiffcheck"
-OT_TIFF_CHECK_DIR=$(winepath -w "$tiffcheck" 2>/dev/null </dev/null)
+OT_TIFF_CHECK_DIR=$(ot_windows_path "$tiffcheck")
 export OT_TIFF_CHECK_DIR
 # Printed jobs the print tests find on the PDF printer, named *.pagesN.pdf, checked with pdfinfo.
 printcheck="$build/printcheck"
 rm -rf "$printcheck"
 mkdir -p "$printcheck"
-OT_PRINT_CHECK_DIR=$(winepath -w "$printcheck" 2>/dev/null </dev/null)
+OT_PRINT_CHECK_DIR=$(ot_windows_path "$printcheck")
 export OT_PRINT_CHECK_DIR
+# The program tests' waits grow with the load per processor of this command.
+OT_PROCESSORS=$(nproc)
+export OT_PROCESSORS
 status=0
 ctest --output-on-failure -j "$(nproc)" "$@" || status=$?
 if [ "$status" != 0 ]; then

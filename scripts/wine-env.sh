@@ -30,6 +30,18 @@ ot_native_server="$OT_BUILD_DIR/deps/wineserver/wineserver64"
 wineserver() {
   if [ -x "$ot_native_server" ]; then "$ot_native_server" "$@"; else command wineserver "$@"; fi
 }
+# The server's program itself (ot_watched starts programs, not functions).
+ot_server_program() {
+  if [ -x "$ot_native_server" ]; then echo "$ot_native_server"; else type -P wineserver; fi
+}
+# A host path as the prefix's programs name it: Z: is the host's root. Made
+# here, not by winepath: each Wine start costs seconds under emulation and
+# may be killed as it ends (ot_test_verdict says why).
+ot_windows_path() {
+  local path
+  path=$(realpath -m "$1")
+  printf 'Z:%s' "${path//\//\\}"
+}
 # Starts the native server for the prefix, persistent for the seconds given,
 # unless a server of the prefix runs already (it then says so and ends). An
 # emulated one left running (started by Wine itself, or by older scripts) is
@@ -45,6 +57,81 @@ ot_native_server_up() {
     [ "$(readlink "${cwd%/cwd}/exe")" = "$(readlink -f "$ot_native_server")" ] ||
       echo "wine-env: the Wine server of $WINEPREFIX runs emulated (process $(basename "${cwd%/cwd}")); end it with wineserver -k" >&2
   done
+}
+
+# Makes the prefix anew; fails when a step stalled or the prefix is not
+# complete (a step's own status says nothing: Wine may kill a program's Unix
+# side as it ends). Each step runs watched (ot_watched): a creation once waited on a
+# pipe for minutes at no processor use.
+ot_create_prefix() {
+  rm -rf "$WINEPREFIX"
+  # Short-lived: the creation waits for the server's end below.
+  ot_native_server_up 5
+  ot_watched wineboot -i || [ $? != 124 ] || return 1
+  local reg
+  reg=$(mktemp --suffix=.reg)
+  # The Windows faces the program asks for resolve to the Liberation faces.
+  # A program that crashes has its backtrace written to the test's output
+  # and ends: a crash dialog would wait for a click no test gives, and the
+  # test runner would wait for it until its time-out.
+  printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"Arial"="Liberation Sans"\r\n"Times New Roman"="Liberation Serif"\r\n"Courier New"="Liberation Mono"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n"ShowCrashDialog"=dword:00000000\r\n\r\n' > "$reg"
+  ot_watched wine regedit /S "$(ot_windows_path "$reg")" || [ $? != 124 ] || { rm -f "$reg"; return 1; }
+  rm -f "$reg"
+  # Wine's own faces (Tahoma, MS Sans Serif, Marlett for the caption
+  # buttons' glyphs), which this Wine does not find in its data folder.
+  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+  # Tahoma is the face of the menus and dialogs that the system draws; as
+  # shipped, its glyphs stand at other places than it measures them, and
+  # the line under a menu's letter stood under a later character. Its
+  # copy keeps the bitmap strikes that draw it cleanly and is measured as
+  # they draw it (python3-fonttools, from the set-up).
+  local face fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  for face in tahoma tahomabd; do
+    /usr/bin/python3 "$ot_root/scripts/font-drawn-as-measured.py" "/usr/share/wine/fonts/$face.ttf" \
+      "$fonts/$face.ttf" 9>&- || { rm -f "$fonts/$face.ttf"; echo "wine-env: no copy of $face.ttf" >&2; }
+  done
+  ot_watched "$(ot_server_program)" -w || [ $? != 124 ] || return 1
+  # Marked ready only once its settings and fonts are on disk: a creation cut
+  # short leaves no mark, and the next run makes the prefix again.
+  grep -q 'Liberation Sans' "$WINEPREFIX/user.reg" 2>/dev/null &&
+    grep -q 'ShowCrashDialog' "$WINEPREFIX/user.reg" 2>/dev/null &&
+    ls "$WINEPREFIX/drive_c/windows/Fonts/"*.ttf >/dev/null 2>&1 &&
+    [ -f "$fonts/tahoma.ttf" ] && [ -f "$fonts/tahomabd.ttf" ] &&
+    grep -q hdmx "$fonts/tahoma.ttf" && grep -q hdmx "$fonts/tahomabd.ttf" &&
+    touch "$WINEPREFIX/.ot-ready-7"
+}
+
+# Runs a command of the prefix's creation detached from the caller's output
+# and ends it when the prefix's processes (the Wine server's included) used
+# no processor time for 90 seconds together: a process starved by a loaded
+# machine still gets some, one that waits for good none. Its status, or 124
+# when it was ended.
+ot_watched() {
+  setsid "$@" </dev/null >/dev/null 2>&1 9>&- &
+  local pid=$! used last="" still=0
+  while kill -0 "$pid" 2>/dev/null; do
+    used=$(ot_prefix_ticks)
+    if [ "$used" = "$last" ]; then still=$((still + 1)); else still=0; last=$used; fi
+    if [ "$still" -ge 90 ]; then
+      kill -9 -- "-$pid" 2>/dev/null
+      wait "$pid" 2>/dev/null
+      return 124
+    fi
+    sleep 1
+  done
+  wait "$pid"
+}
+
+# The processor time (in clock ticks) used so far by the processes of the
+# prefix: those whose environment names it.
+ot_prefix_ticks() {
+  local environ total=0 stat
+  for environ in $(grep -lzx "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null); do
+    stat=$(cat "${environ%environ}stat" 2>/dev/null) || continue
+    set -- ${stat##*) }
+    total=$((total + ${12:-0} + ${13:-0}))
+  done
+  echo "$total"
 }
 
 # Creates the prefix once (several test runners may start at the same time).
@@ -65,49 +152,48 @@ ot_wine_prefix() {
   # lingering wine server must not keep the lock held.
   (
     flock 9
+    local attempt
+    for attempt in 1 2 3; do
+      [ -f "$WINEPREFIX/.ot-ready-7" ] && break
+      ot_create_prefix && break
+      echo "wine-env: the creation of the Wine prefix $WINEPREFIX stalled or was not completed; it is made again" >&2
+      wineserver -k >/dev/null 2>&1 9>&- || true
+    done
     if [ ! -f "$WINEPREFIX/.ot-ready-7" ]; then
-      rm -rf "$WINEPREFIX"
-      # Short-lived: the creation waits for the server's end below.
-      ot_native_server_up 5
-      wineboot -i >/dev/null 2>&1 9>&- || true
-      local reg
-      reg=$(mktemp --suffix=.reg)
-      # The Windows faces the program asks for resolve to the Liberation faces.
-      # A program that crashes has its backtrace written to the test's output
-      # and ends: a crash dialog would wait for a click no test gives, and the
-      # test runner would wait for it until its time-out.
-      printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"Arial"="Liberation Sans"\r\n"Times New Roman"="Liberation Serif"\r\n"Courier New"="Liberation Mono"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n"ShowCrashDialog"=dword:00000000\r\n\r\n' > "$reg"
-      wine regedit /S "$(winepath -w "$reg" 2>/dev/null 9>&-)" >/dev/null 2>&1 9>&-
-      # Wine's own faces (Tahoma, MS Sans Serif, Marlett for the caption
-      # buttons' glyphs), which this Wine does not find in its data folder.
-      cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-      # Tahoma is the face of the menus and dialogs that the system draws; as
-      # shipped, its glyphs stand at other places than it measures them, and
-      # the line under a menu's letter stood under a later character. Its
-      # copy keeps the bitmap strikes that draw it cleanly and is measured as
-      # they draw it (python3-fonttools, from the set-up).
-      local face fonts="$WINEPREFIX/drive_c/windows/Fonts"
-      for face in tahoma tahomabd; do
-        /usr/bin/python3 "$ot_root/scripts/font-drawn-as-measured.py" "/usr/share/wine/fonts/$face.ttf" \
-          "$fonts/$face.ttf" 9>&- || { rm -f "$fonts/$face.ttf"; echo "wine-env: no copy of $face.ttf" >&2; }
-      done
-      wineserver -w 9>&-
-      rm -f "$reg"
-      # Marked ready only once its settings and fonts are on disk: a creation cut
-      # short leaves no mark, and the next run makes the prefix again.
-      if grep -q 'Liberation Sans' "$WINEPREFIX/user.reg" 2>/dev/null &&
-         grep -q 'ShowCrashDialog' "$WINEPREFIX/user.reg" 2>/dev/null &&
-         ls "$WINEPREFIX/drive_c/windows/Fonts/"*.ttf >/dev/null 2>&1 &&
-         [ -f "$fonts/tahoma.ttf" ] && [ -f "$fonts/tahomabd.ttf" ] &&
-         grep -q hdmx "$fonts/tahoma.ttf" && grep -q hdmx "$fonts/tahomabd.ttf"; then
-        touch "$WINEPREFIX/.ot-ready-7"
-      else
-        echo "wine-env: the Wine prefix $WINEPREFIX was not completed" >&2
-        exit 1
-      fi
+      echo "wine-env: the Wine prefix $WINEPREFIX was not completed" >&2
+      exit 1
     fi
   ) 9>"$WINEPREFIX.lock" || return 1
   ot_native_server_up 60
+}
+
+# Runs a test program and gives its verdict. Wine's server kills a process's
+# Unix side that is still alive a short time (of the clock) after the process
+# ended; emulated on loaded cores, the teardown takes longer than that, and a
+# run whose tests had all passed ended "Killed". The run's result file then
+# decides: GoogleTest writes it once the last test is done, so a program killed
+# so whose file says that no test failed has passed. A crash, a failed test or
+# a run cut short leaves no such file, and a program that never ends is ended
+# by the test runner.
+ot_run_tests() {
+  local result status
+  result=$(mktemp -u --suffix=.xml)
+  GTEST_OUTPUT="xml:$(ot_windows_path "$result")" wine "$@"
+  status=$?
+  if [ "$status" = 137 ] && ot_all_passed "$result"; then
+    echo "wine-run: the tests all passed; Wine's server killed the program's Unix side as it ended" >&2
+    status=0
+  fi
+  rm -f "$result"
+  return "$status"
+}
+
+# Whether a GoogleTest result file is complete and counts no failure.
+ot_all_passed() {
+  local totals
+  tail -c 64 "$1" 2>/dev/null | grep -q '</testsuites>' || return 1
+  totals=$(grep -m 1 '<testsuites ' "$1")
+  [[ $totals == *' failures="0" '* && $totals == *' errors="0" '* ]]
 }
 
 # Starts the prefix's Wine server and its service programs detached from the
@@ -123,7 +209,7 @@ ot_wine_server() {
 ot_desktop_keeper() {
   local ready="$OT_BUILD_DIR/desktop-keeper.ready" i
   rm -f "$ready"
-  setsid wine "$OT_BUILD_DIR/desktop_keeper.exe" "$(winepath -w "$ready" 2>/dev/null </dev/null)" \
+  setsid wine "$OT_BUILD_DIR/desktop_keeper.exe" "$(ot_windows_path "$ready")" \
     </dev/null >/dev/null 2>&1 9>&- &
   for i in $(seq 1 3000); do
     [ -f "$ready" ] && return 0

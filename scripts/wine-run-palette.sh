@@ -27,7 +27,7 @@ export DISPLAY=":$(head -n 1 "$fdfile")"
 rm -f "$fdfile"
 
 ot_wine_prefix
-wine "$@" </dev/null
+ot_run_tests "$@" </dev/null
 rc=$?
 wineserver -k >/dev/null 2>&1 || true
 kill "$xvfb" 2>/dev/null

@@ -14,7 +14,7 @@ case "$(basename "${1:-}")" in
     ot_small_volume
     trap ot_release_small_volume EXIT
     trap 'exit 143' TERM INT
-    wine "$@"
+    ot_run_tests "$@"
     ;;
   *) exec wine "$@" ;;
 esac

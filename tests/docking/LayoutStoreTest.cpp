@@ -179,12 +179,17 @@ TEST_F(LayoutStoreTest, ASecondProcessGetsTheStoredArrangementBack) {
     std::wstring command = L"\"" + std::wstring(szProgram) +
                            L"\" --gtest_also_run_disabled_tests --gtest_filter=LayoutStoreTest.DISABLED_Second*";
     ::SetEnvironmentVariableW(L"OT_LAYOUT_PROFILE", m_profile);
+    // The second process's results are not this run's (scripts/wine-env.sh reads them).
+    wchar_t results[MAX_PATH] = {};
+    ::GetEnvironmentVariableW(L"GTEST_OUTPUT", results, MAX_PATH);
+    ::SetEnvironmentVariableW(L"GTEST_OUTPUT", nullptr);
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
     ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                                  &process));
     ::SetEnvironmentVariableW(L"OT_LAYOUT_PROFILE", nullptr);
+    ::SetEnvironmentVariableW(L"GTEST_OUTPUT", results[0] ? results : nullptr);
     EXPECT_EQ(::WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0);
     DWORD dwExit = 1;
     ::GetExitCodeProcess(process.hProcess, &dwExit);

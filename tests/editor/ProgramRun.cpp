@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace edtest {
@@ -119,12 +120,42 @@ void SetGalleryPrefs(DWORD dockSide, bool floating, const std::wstring& addFolde
     ::RegCloseKey(key);
 }
 
+double LoadPerProcessor()
+{
+    HANDLE file = ::CreateFileW(L"Z:\\proc\\loadavg", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return 0.0;
+    char text[64] = {};
+    DWORD read = 0;
+    const BOOL got = ::ReadFile(file, text, sizeof text - 1, &read, nullptr);
+    ::CloseHandle(file);
+    wchar_t processors[16] = {};
+    const int count = ::GetEnvironmentVariableW(L"OT_PROCESSORS", processors, 16) ? _wtoi(processors) : 0;
+    SYSTEM_INFO system = {};
+    ::GetSystemInfo(&system);
+    return got ? std::atof(text) / std::max<int>(1, count > 0 ? count : int(system.dwNumberOfProcessors)) : 0.0;
+}
+
+DWORD StretchedByLoad(DWORD timeoutMs)
+{
+    return DWORD(timeoutMs * std::clamp(LoadPerProcessor(), 1.0, 8.0));
+}
+
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
 {
     const DWORD start = ::GetTickCount();
+    DWORD allowed = timeoutMs;
     while (!done()) {
-        if (::GetTickCount() - start > timeoutMs)
-            return done();
+        const DWORD waited = ::GetTickCount() - start;
+        if (waited > allowed) {
+            // The wait is for the time the program had: on a machine whose
+            // processors each have more than one thing to run, it is given as
+            // many times more, read again each time it runs out.
+            allowed = StretchedByLoad(timeoutMs);
+            if (waited > allowed)
+                return done();
+        }
         // Another process is watched: there is no message of ours to wait for.
         ::Sleep(20);
     }
@@ -295,7 +326,9 @@ std::wstring CProgramRun::ShowsAt(POINT point) const
 
 bool CProgramRun::WaitForExit(DWORD timeoutMs, DWORD* code)
 {
-    if (::WaitForSingleObject(m_process.hProcess, timeoutMs) != WAIT_OBJECT_0)
+    if (::WaitForSingleObject(m_process.hProcess, timeoutMs) != WAIT_OBJECT_0 &&
+        (timeoutMs == 0 ||
+         ::WaitForSingleObject(m_process.hProcess, StretchedByLoad(timeoutMs) - timeoutMs) != WAIT_OBJECT_0))
         return false;
     if (code)
         ::GetExitCodeProcess(m_process.hProcess, code);
@@ -406,18 +439,24 @@ bool CProgramRun::AddGalleryFolder(const std::wstring& folder) const
 {
     // The chooser shows first at a folder of its own and moves to the one it
     // was given later, under load noticeably so: OK waits until its name box
-    // names that folder, or another folder would be added. Wine's browser now
-    // and then stays at its own folder for good; the chooser is then
-    // cancelled (which adds nothing) and asked for again.
+    // names that folder, or another folder would be added. The chooser and
+    // its name box are looked for at every reading: the program may show
+    // another dialog first, and the box a reading took before the chooser was
+    // made whole would read empty for good. Wine's browser now and then stays
+    // at its own folder for good; the chooser is then cancelled (which adds
+    // nothing) and asked for again.
     const std::wstring name = folder.substr(folder.find_last_of(L'\\') + 1);
     std::wstring shown;
+    HWND chooser = nullptr;
+    auto named = [&] {
+        chooser = FindDialogWith(L"SysTreeView32");
+        HWND nameBox = chooser ? ::FindWindowExW(chooser, nullptr, L"Edit", nullptr) : nullptr;
+        shown = nameBox ? Text(nameBox) : L"no chooser with a name box";
+        return nameBox && ::IsWindowEnabled(::GetDlgItem(chooser, IDOK)) && shown == name;
+    };
     for (int attempt = 0; attempt < 3; ++attempt) {
         PostCommand(kAddGalleryFolder);
-        HWND chooser = WaitForDialog();
-        if (!chooser)
-            return false;
-        HWND nameBox = ::FindWindowExW(chooser, nullptr, L"Edit", nullptr);
-        if (WaitFor([&] { return ::IsWindowEnabled(::GetDlgItem(chooser, IDOK)) && Text(nameBox) == name; })) {
+        if (WaitFor(named)) {
             ::PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                            reinterpret_cast<LPARAM>(::GetDlgItem(chooser, IDOK)));
             return WaitFor([&] {
@@ -425,8 +464,9 @@ bool CProgramRun::AddGalleryFolder(const std::wstring& folder) const
                 return bar && ::IsWindowVisible(bar);
             });
         }
-        shown = Text(nameBox);
         std::fprintf(stderr, "The folder chooser stays at [%ls]; asking again\n", shown.c_str());
+        if (!chooser)
+            continue;
         ::PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                        reinterpret_cast<LPARAM>(::GetDlgItem(chooser, IDCANCEL)));
         if (!WaitFor([&] { return !::IsWindow(chooser); }))
@@ -434,6 +474,19 @@ bool CProgramRun::AddGalleryFolder(const std::wstring& folder) const
     }
     std::fprintf(stderr, "The folder chooser shows [%ls], not [%ls]\n", shown.c_str(), name.c_str());
     return false;
+}
+
+HWND CProgramRun::FindDialogWith(const wchar_t* controlClass) const
+{
+    HWND found = nullptr;
+    WindowsOf query = {m_process.dwProcessId, [&](HWND window) {
+                           if (ClassName(window) != L"#32770" || !::FindWindowExW(window, nullptr, controlClass, nullptr))
+                               return false;
+                           found = window;
+                           return true;
+                       }};
+    VisitWindows(m_desktop, query);
+    return found;
 }
 
 HWND CProgramRun::GalleryBar() const

@@ -26,12 +26,20 @@ void SetGalleryPrefs(DWORD dockSide, bool floating, const std::wstring& addFolde
 // A text preference the program reads at start (HKCU, string 934's key).
 void SetPrefText(const wchar_t* name, const std::wstring& value);
 
-// How long a wait for the program goes on before it counts as failed: a
-// program that takes a few seconds alone can take many times that on a
-// loaded machine of two cores, and a wait that holds is not made longer.
+// How long a wait for the program goes on before it counts as failed on a
+// machine with a processor for each thing it runs (StretchedByLoad); a wait
+// that holds is not made longer.
 constexpr DWORD kProgramWaitMs = 60000;
 
+// The machine's load (the host's, which Wine shows on Z:) per processor the
+// test command has (OT_PROCESSORS, else the system's count); 0 when unknown.
+double LoadPerProcessor();
+// A wait's time on a machine that loaded: longer by the load per processor
+// above 1, at most eight times as long.
+DWORD StretchedByLoad(DWORD timeoutMs);
+
 // Waits (polling the other process) until the condition holds; its last value.
+// The time runs out only when its stretch by the load has run out as well.
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = kProgramWaitMs);
 
 class CProgramRun {
@@ -75,6 +83,9 @@ public:
     // A visible dialog (or message box) of the program, with words: the one
     // whose texts hold them, among any others it shows; null when none.
     HWND FindDialog(const std::wstring& words = std::wstring()) const;
+    // A shown dialog of the program that holds a control of the class (the
+    // folder chooser its tree); null when none.
+    HWND FindDialogWith(const wchar_t* controlClass) const;
     HWND WaitForDialog(DWORD timeoutMs = kProgramWaitMs) const;
     // A visible top-level window of the program that is neither its main
     // window nor a dialog (an open popup menu); null when none.

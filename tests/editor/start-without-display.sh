@@ -24,8 +24,16 @@ usual_start || exit 1
 settingsBefore=$(settings) storesBefore=$(stores)
 wine reg delete 'HKCR\.otd' /f >/dev/null 2>&1
 registered && { echo "the registration could not be removed before the start"; exit 1; }
-output=$(env -u DISPLAY WINEDEBUG=-all wine "$OT_BUILD_DIR/OstraTallier.exe" 2>&1)
-code=$?
+# The exit code the program gave Wine, written down by the batch file that
+# started it: Wine may kill the program's Unix side as it ends
+# (scripts/wine-env.sh says why).
+codefile=$(mktemp)
+batch=$(mktemp --suffix=.cmd)
+printf '@"%s"\r\n@>"%s" echo %%errorlevel%%\r\n' "$(ot_windows_path "$OT_BUILD_DIR/OstraTallier.exe")" \
+  "$(ot_windows_path "$codefile")" >"$batch"
+output=$(env -u DISPLAY WINEDEBUG=-all wine cmd.exe /c "$(ot_windows_path "$batch")" 2>&1)
+code=$(tr -dc 0-9 <"$codefile")
+rm -f "$codefile" "$batch"
 failed=0
 grep -q Unhandled <<<"$output" && { echo "the start without a display crashed:"; echo "$output"; failed=1; }
 [ "$code" = 1 ] || { echo "the start without a display ended with code $code, not 1"; failed=1; }
