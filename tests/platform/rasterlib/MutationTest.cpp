@@ -423,8 +423,11 @@ TEST(RasterMutation, HostilePngAndGifAreRefusedWithinBounds)
     const double checked = test_support::ThreadSeconds();
     EXPECT_TRUE(ReadFile(path).empty());
     const double read = test_support::ThreadSeconds();
-    EXPECT_LT(checked - start, 0.05) << "seconds of processor time";
-    EXPECT_LT(read - checked, 0.05) << "seconds of processor time";
+    // Inflating the whole 1.9 GB takes seconds; the bound leaves room for the
+    // system's counting of processor time by whole ticks on a busy machine
+    // (80 ms seen for a check of under 10 ms alone).
+    EXPECT_LT(checked - start, 0.5) << "seconds of processor time";
+    EXPECT_LT(read - checked, 0.5) << "seconds of processor time";
     std::printf("[ info ] a PNG inflating to 1.9 GB refused by the check in %.1f ms, by a read in %.1f ms "
                 "of processor time\n",
                 (checked - start) * 1000, (read - checked) * 1000);
