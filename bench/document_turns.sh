@@ -36,6 +36,8 @@ for round in $(seq "$rounds"); do
   for size in "${sizes[@]}"; do
     for side in ours theirs; do
       tree=$ours; [ "$side" = theirs ] && tree=$theirs
+      # Each run starts with the files of the one before written out.
+      sync
       cut -d' ' -f1 /proc/loadavg >>"$out/load"
       figures=$(run "$tree" "$size")
       [ "$figures" != FAILED ] || { echo "round $round, $size, $side: the run failed" >&2; exit 1; }
