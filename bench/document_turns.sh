@@ -25,12 +25,12 @@ run() {
          /^mode 0/ {m = 1} /^mode 2/ {m = 0}
          m && /^  save (ok|FAILED):/ {s = $3; sm = peak(); if ($2 != "ok:") bad = 1}
          m && /^  load (ok|FAILED):/ {l = $3; lm = peak(); if ($2 != "ok:") bad = 1}
-         END {if (bad || s == "") print "FAILED"; else print s, sm, l, lm}' | tr -d '+'
+         END {if (bad || s == "" || l == "") print "FAILED"; else print s, sm, l, lm}' | tr -d '+'
 }
 best() { sort -g | head -1; }
 worst() { sort -g | tail -1; }
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-column() { awk -v c="$2" '{print $c}' "$1"; }
+field() { awk -v c="$2" '{print $c}' "$1"; }
 
 for round in $(seq "$rounds"); do
   for size in "${sizes[@]}"; do
@@ -53,15 +53,15 @@ for size in "${sizes[@]}"; do
   for side in ours theirs; do
     f=$out/$side.$size
     printf '%-10s %-6s %6.2f / %6.2f s    %6.2f / %6.2f s    +%.1f / +%.1f MB\n' "${size/x/ x } MB" "$side" \
-      "$(column "$f" 1 | best)" "$(column "$f" 1 | median)" "$(column "$f" 3 | best)" "$(column "$f" 3 | median)" \
-      "$(column "$f" 2 | worst)" "$(column "$f" 4 | worst)"
+      "$(field "$f" 1 | best)" "$(field "$f" 1 | median)" "$(field "$f" 3 | best)" "$(field "$f" 3 | median)" \
+      "$(field "$f" 2 | worst)" "$(field "$f" 4 | worst)"
   done
   o=$out/ours.$size t=$out/theirs.$size
-  awk -v sb="$(column "$o" 1 | best)" -v sm="$(column "$o" 1 | median)" -v lb="$(column "$o" 3 | best)" \
-    -v lm="$(column "$o" 3 | median)" -v tsb="$(column "$t" 1 | best)" -v tsm="$(column "$t" 1 | median)" \
-    -v tlb="$(column "$t" 3 | best)" -v tlm="$(column "$t" 3 | median)" \
-    -v ms="$(column "$o" 2 | worst)" -v ml="$(column "$o" 4 | worst)" -v tms="$(column "$t" 2 | worst)" \
-    -v tml="$(column "$t" 4 | worst)" -v size="${size/x/ x } MB" \
+  awk -v sb="$(field "$o" 1 | best)" -v sm="$(field "$o" 1 | median)" -v lb="$(field "$o" 3 | best)" \
+    -v lm="$(field "$o" 3 | median)" -v tsb="$(field "$t" 1 | best)" -v tsm="$(field "$t" 1 | median)" \
+    -v tlb="$(field "$t" 3 | best)" -v tlm="$(field "$t" 3 | median)" \
+    -v ms="$(field "$o" 2 | worst)" -v ml="$(field "$o" 4 | worst)" -v tms="$(field "$t" 2 | worst)" \
+    -v tml="$(field "$t" 4 | worst)" -v size="${size/x/ x } MB" \
     'BEGIN {printf "%-10s ratio     %.2f / %.2f           %.2f / %.2f           %+.1f / %+.1f MB\n",
             size, sb / tsb, sm / tsm, lb / tlb, lm / tlm, ms - tms, ml - tml}'
 done
