@@ -179,22 +179,30 @@ bool CTalXmlSerializer::WriteFileAsBase64(const CString& path)
         return false;
     }
     // Whole groups of three bytes per piece keep the text one run; the text
-    // is made in place in the stream's room for it. The digest is made as
-    // the bytes pass, for the picture to be known again in the file written.
+    // is made in place in the stream's room for it. The digest, for the
+    // picture to be known again in the file written, is made of each piece
+    // just before its coding, while the processor's cache holds it. The file
+    // is read a block of about a megabyte at a time: the system's reads of
+    // one piece each cost a save more than the digest does.
     const DWORD kPiece = CXmlFile::kRunSize / 4 * 3;
-    std::vector<uint8_t> bytes(kPiece);
+    const DWORD kBlock = kPiece * 21;
+    m_readBlock.resize(kBlock);
+    uint8_t* const block = m_readBlock.data();
     CBase64 coder;
     CKWDigest digest;
     int64_t total = 0;
     for (;;) {
         DWORD read = 0;
-        if (!::ReadFile(file, bytes.data(), kPiece, &read, nullptr) || read == 0)
+        if (!::ReadFile(file, block, kBlock, &read, nullptr) || read == 0)
             break;
         total += read;
-        digest.Add(bytes.data(), read);
-        const int32_t text = static_cast<int32_t>(CBase64::EncodedLength(read));
-        GetStream().RunWritten(coder.Encode(bytes.data(), GetStream().RunBuffer(text), static_cast<int32_t>(read)));
-        if (read < kPiece)
+        for (DWORD at = 0; at < read; at += kPiece) {
+            const int32_t piece = static_cast<int32_t>(std::min(kPiece, read - at));
+            digest.Add(block + at, static_cast<size_t>(piece));
+            const int32_t text = static_cast<int32_t>(CBase64::EncodedLength(piece));
+            GetStream().RunWritten(coder.Encode(block + at, GetStream().RunBuffer(text), piece));
+        }
+        if (read < kBlock)
             break;
     }
     ::CloseHandle(file);

@@ -208,6 +208,9 @@ private:
     };
     std::vector<WrittenPicture> m_writtenPictures;
     std::unique_ptr<CTalPictureRestore> m_restore;
+    // The block the pictures written as Base64 are read into, kept for the
+    // next picture.
+    std::vector<uint8_t> m_readBlock;
     bool m_savesCopy = false;
     // The first thing a save could not write, and why: the reason for the
     // system's error, or a reason of its own.
