@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -212,6 +213,14 @@ bool Exists(const std::wstring& path)
     return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// A step's outcome; a step that failed says so, with what the program showed.
+bool Stepped(bool done, const CProgramRun& program, const char* step)
+{
+    if (!done)
+        std::fprintf(stderr, "%s failed; the program shows %ls\n", step, program.Shows().c_str());
+    return done;
+}
+
 // Ctrl+S in front of the program; true once the report file was written anew.
 bool SaveByKeys(const CProgramRun& program, const std::wstring& report)
 {
@@ -219,25 +228,25 @@ bool SaveByKeys(const CProgramRun& program, const std::wstring& report)
     if (!BringToFront(program))
         return false;
     edtest::PressChord(VK_CONTROL, 'S');
-    return edtest::WaitFor([&] {
+    return Stepped(edtest::WaitFor([&] {
         const FILETIME now = WriteTime(report);
         return ::CompareFileTime(&now, &before) != 0 && Answers(program) && !program.FindDialog();
-    }, 60000);
+    }, 60000), program, "Saving by Ctrl+S");
 }
 
 // A command of the File menu by its keys (Alt+F, then the keys given), the
 // name typed into the file dialog it opens; false when no dialog took it.
 bool FileCommandByKeys(const CProgramRun& program, std::initializer_list<WORD> keys, const std::wstring& name)
 {
-    if (!BringToFront(program))
+    if (!Stepped(BringToFront(program), program, "Bringing the program to the front"))
         return false;
     edtest::PressChord(VK_MENU, 'F');
-    if (!edtest::WaitFor([&] { return program.FindPopup() != nullptr; }))
+    if (!Stepped(edtest::WaitFor([&] { return program.FindPopup() != nullptr; }), program, "Opening the File menu"))
         return false;
     for (WORD key : keys)
         edtest::TapKey(key);
     HWND dialog = program.WaitForDialogWith(kFileNameCombo);
-    return dialog && edtest::AnswerFileDialogByKeys(dialog, name);
+    return Stepped(dialog && edtest::AnswerFileDialogByKeys(dialog, name), program, "Answering the file dialog");
 }
 
 // "File > Save as Archive" by its keys.
@@ -245,7 +254,9 @@ bool SaveArchiveByKeys(const CProgramRun& program, const std::wstring& archive)
 {
     if (!FileCommandByKeys(program, {'A'}, archive))
         return false;
-    return edtest::WaitFor([&] { return Exists(archive) && Answers(program) && !program.FindDialog(); }, 60000);
+    return Stepped(
+        edtest::WaitFor([&] { return Exists(archive) && Answers(program) && !program.FindDialog(); }, 60000), program,
+        "Saving the archive");
 }
 
 // "File > Generate Report in PDF..." by its keys; true once the file is whole.
@@ -253,10 +264,10 @@ bool GeneratePdfByKeys(const CProgramRun& program, const std::wstring& pdf)
 {
     if (!FileCommandByKeys(program, {'D'}, pdf))
         return false;
-    return edtest::WaitFor([&] {
+    return Stepped(edtest::WaitFor([&] {
         const std::string bytes = ReadFileBytes(pdf);
         return bytes.find("%%EOF") != std::string::npos && Answers(program) && !program.FindDialog();
-    }, 60000);
+    }, 60000), program, "Generating the PDF");
 }
 
 // "Pictures beside the report" chosen in the report's properties.
