@@ -183,13 +183,19 @@ TEST(ProgramLayout, LibraryBarsTheTextBarAtTheLeftAndTheWindowComeBackAfterARest
         ::GetClientRect(main, &client);
         ::MapWindowPoints(main, nullptr, reinterpret_cast<POINT*>(&client), 2);
         ::SetForegroundWindow(main);
-        // A torn-off bar docks at an edge once the pointer has rested there a moment.
-        edtest::DragTo({textRect.left + 3, (textRect.top + textRect.bottom) / 2},
-                       {client.left - 2, (client.top + client.bottom) / 2}, 10);
+        // A torn-off bar docks at an edge once the pointer has rested there a
+        // moment of the program's clock: the pointer rests (a pixel to and fro,
+        // the button held) until the bar stands along the side, however long
+        // the program takes to follow the hand.
+        const POINT edge = {client.left - 2, (client.top + client.bottom) / 2};
+        edtest::PressAndMove({textRect.left + 3, (textRect.top + textRect.bottom) / 2}, edge);
+        int rest = 0;
         const bool docked = edtest::WaitFor([&] {
+            edtest::MouseAt({edge.x + rest++ % 2, edge.y});
             const RECT now = RectOf(text);
             return now.bottom - now.top > now.right - now.left;
         });
+        edtest::MouseAt(edge, MOUSEEVENTF_LEFTUP);
         test_support::WriteWindowScreenshot(main, L"editor_layout_before_restart");
         ASSERT_TRUE(docked);
         // Along a side the font boxes are menu buttons.
