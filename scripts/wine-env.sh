@@ -267,25 +267,26 @@ ot_stop_display() {
 # needs root or sudo without a password; without it OT_SMALL_VOLUME stays
 # unset and the tests that need the volume fail and say so.
 ot_small_volume() {
-  OT_SMALL_VOLUME_DIR=""
-  local as_root="" dir
+  local as_root=""
   if [ "$(id -u)" != 0 ]; then
-    sudo -n true 2>/dev/null || return 0
+    sudo -n true 2>/dev/null || { OT_SMALL_VOLUME_DIR=""; OT_READONLY_VOLUME_DIR=""; return 0; }
     as_root="sudo -n"
   fi
-  dir=$(mktemp -d /tmp/ot-volume.XXXXXX) || return 0
-  if $as_root mount -t tmpfs -o size=4m,mode=1777 ot-small-volume "$dir" 2>/dev/null; then
-    OT_SMALL_VOLUME_DIR=$dir
-    export OT_SMALL_VOLUME="Z:${dir//\//\\}\\"
-  else
-    rmdir "$dir" 2>/dev/null || true
-  fi
+  OT_SMALL_VOLUME_DIR=$(ot_mounted_volume ot-small-volume size=4m,mode=1777)
+  [ -z "$OT_SMALL_VOLUME_DIR" ] || export OT_SMALL_VOLUME="$(ot_windows_path "$OT_SMALL_VOLUME_DIR")\\"
   # A read-only volume beside it, for the tests of a write refused there.
-  OT_READONLY_VOLUME_DIR=""
-  dir=$(mktemp -d /tmp/ot-readonly.XXXXXX) || return 0
-  if $as_root mount -t tmpfs -o size=64k,mode=1777,ro ot-readonly-volume "$dir" 2>/dev/null; then
-    OT_READONLY_VOLUME_DIR=$dir
-    export OT_READONLY_VOLUME="Z:${dir//\//\\}\\"
+  OT_READONLY_VOLUME_DIR=$(ot_mounted_volume ot-readonly-volume size=64k,mode=1777,ro)
+  [ -z "$OT_READONLY_VOLUME_DIR" ] || export OT_READONLY_VOLUME="$(ot_windows_path "$OT_READONLY_VOLUME_DIR")\\"
+}
+
+# A tmpfs named $1 with the options $2, mounted (by $as_root of the caller) on
+# a new folder under /tmp; prints the folder, or nothing where it cannot be
+# mounted.
+ot_mounted_volume() {
+  local dir
+  dir=$(mktemp -d "/tmp/$1.XXXXXX") || return 0
+  if $as_root mount -t tmpfs -o "$2" "$1" "$dir" 2>/dev/null; then
+    printf '%s' "$dir"
   else
     rmdir "$dir" 2>/dev/null || true
   fi
