@@ -30,7 +30,9 @@ constexpr int kAddImagesButton = 1117;
 constexpr DWORD kGalleryLeft = 59420;
 // Photographs enough that reading them lasts seconds on any machine.
 constexpr int kPhotographs = 200;
-constexpr double kAtOnceSeconds = 0.1;
+// "At once": a tenth of a second on a machine with a processor for each thing
+// it runs, as many times more where each has more to run.
+constexpr DWORD kAtOnceMs = 100;
 
 double Now()
 {
@@ -194,9 +196,9 @@ TEST(ProgramAddPictures, TheBusyCursorAtOnceTheProgressWindowAfterASecondAndOneW
     watching = false;
     watcher.join();
     ASSERT_TRUE(cursorCame) << "the cursor over the panel stayed the arrow";
-    EXPECT_LE(busyAt - menuGoneAt, kAtOnceSeconds) << "the busy cursor " << (busyAt - menuGoneAt) * 1000
-                                                   << " ms after the command (" << (busyAt - keyAt) * 1000
-                                                   << " ms after the key)";
+    EXPECT_LE(busyAt - menuGoneAt, edtest::StretchedByLoad(kAtOnceMs) / 1000.0)
+        << "the busy cursor " << (busyAt - menuGoneAt) * 1000 << " ms after the command ("
+        << (busyAt - keyAt) * 1000 << " ms after the key, load per processor " << edtest::LoadPerProcessor() << ")";
 
     // Every title at once; then the progress window, the program answering
     // meanwhile and the main window keeping the keys.
