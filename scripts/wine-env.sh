@@ -268,8 +268,9 @@ ot_stop_display() {
 # unset and the tests that need the volume fail and say so.
 ot_small_volume() {
   local as_root=""
+  OT_SMALL_VOLUME_DIR="" OT_READONLY_VOLUME_DIR=""
   if [ "$(id -u)" != 0 ]; then
-    sudo -n true 2>/dev/null || { OT_SMALL_VOLUME_DIR=""; OT_READONLY_VOLUME_DIR=""; return 0; }
+    sudo -n true 2>/dev/null || return 0
     as_root="sudo -n"
   fi
   OT_SMALL_VOLUME_DIR=$(ot_mounted_volume ot-small-volume size=4m,mode=1777)
