@@ -186,6 +186,7 @@ int32_t CTalPictureRelocation::Place(uint32_t pictureId)
     entry.placedId = entry.sourceId = pictureId;
     entry.sourcePath = g_rasterLib.GetImagePath(pictureId);
     entry.finalPath = entry.sourcePath;
+    entry.placedStamp = CKWRasterLib::StampOf(entry.sourcePath);
     entry.missing = entry.sourcePath.IsEmpty() || !IsFile(entry.sourcePath);
     entry.empty = !entry.missing && FileSize(entry.sourcePath) == 0;
     if (entry.sourcePath.IsEmpty() && pictureId != 0) {
@@ -376,7 +377,7 @@ void CTalPictureRelocation::Commit()
         if (entry.finalPath == entry.sourcePath || !entry.copied.digested || IsStoreFile(entry.finalPath))
             continue;
         const KWPictureCopy copy{entry.finalPath.GetString(), std::string(), 0, entry.copied.count,
-                                 entry.copied.digest};
+                                 entry.copied.digest, entry.placedStamp};
         for (uint32_t id : {entry.placedId, entry.sourceId})
             g_rasterLib.AddPictureCopy(id, copy);
     }

@@ -11,6 +11,7 @@
 // A save of a copy (an archive, a template) moves nothing: its pictures are
 // copied, and the document goes on with the files it had.
 #include "framework/KWDigest.h"
+#include "framework/KWPictureCopy.h"
 #include "framework/KWPictureHold.h"
 #include "platform/classlib/String.h"
 
@@ -57,6 +58,10 @@ public:
         DWORD unreadError = 0;
         // The copy in the picture folder (finalPath): the bytes it holds.
         CopiedBytes copied;
+        // The file the document names (of placedId) as it was before the
+        // save read it: a copy made stands for a file of the user's only
+        // while that file is so (KWPictureCopy::owner).
+        KWFileStamp placedStamp;
     };
 
     // Copies a picture file to a target that does not exist yet, telling

@@ -12,6 +12,15 @@
 
 #include <vector>
 
+// A file read for the save: its UTF-8 copy, and once searched, every
+// picture text it holds.
+struct CTalPictureRestore::SourceFile {
+    explicit SourceFile(const wchar_t* path) : utf8(path) {}
+    CXmlUtf8Copy utf8;
+    bool searched = false;
+    std::vector<KWPictureCopy> texts;
+};
+
 CTalPictureRestore::CTalPictureRestore() = default;
 
 CTalPictureRestore::~CTalPictureRestore() = default;
@@ -21,14 +30,19 @@ uint32_t CTalPictureRestore::Restore(uint32_t id, CKWPictureHold& hold)
     // Stored under its own file's type, as it was.
     const std::string extension = XmlTextForm(GetPathExtension(g_rasterLib.GetImagePath(id)));
     uint32_t restored = 0;
-    for (const KWPictureCopy& copy : g_rasterLib.GetPictureCopies(id)) {
+    KWPictureCopy taken;
+    for (KWPictureCopy& copy : Sources(id)) {
         restored = copy.element.empty() ? FromFile(copy, extension, hold) : FromText(copy, extension, hold);
-        if (restored != 0)
+        if (restored != 0) {
+            taken = copy;
             break;
+        }
     }
     if (restored == 0)
         return 0;
     g_rasterLib.CopyPictureCopies(id, restored);
+    // The picture's text may stand elsewhere in that file now.
+    g_rasterLib.AddPictureCopy(restored, taken);
     // Still the user's picture to what names it.
     bool embedded = false;
     const CString source = g_rasterLib.GetPictureSource(id, &embedded);
@@ -71,22 +85,60 @@ uint32_t CTalPictureRestore::FromFile(const KWPictureCopy& copy, const std::stri
     return id;
 }
 
-uint32_t CTalPictureRestore::FromText(const KWPictureCopy& copy, const std::string& extension,
-                                      CKWPictureHold& hold)
+uint32_t CTalPictureRestore::FromText(KWPictureCopy& copy, const std::string& extension, CKWPictureHold& hold)
 {
     CString name = copy.file.c_str();
     name.MakeLower();
-    std::unique_ptr<CXmlUtf8Copy>& utf8 = m_utf8[std::wstring(name.GetString())];
-    if (!utf8)
-        utf8 = std::make_unique<CXmlUtf8Copy>(copy.file.c_str());
-    if (utf8->HasFailed())
+    std::unique_ptr<SourceFile>& file = m_files[std::wstring(name.GetString())];
+    if (!file)
+        file = std::make_unique<SourceFile>(copy.file.c_str());
+    if (file->utf8.HasFailed())
         return 0;
-    return CXmlPreprocessFile::TakeAnew(utf8->GetReadPath(), copy, extension, hold);
+    const wchar_t* readPath = file->utf8.GetReadPath();
+    // Where its text stood; else (a note before it grew, another save of the
+    // same report wrote the file anew) wherever the very bytes stand now,
+    // the file searched once for all its pictures.
+    if (!file->searched) {
+        if (const uint32_t id = CXmlPreprocessFile::TakeAnew(readPath, copy, extension, hold))
+            return id;
+        file->texts = CXmlPreprocessFile::FindTexts(readPath);
+        file->searched = true;
+    }
+    for (const KWPictureCopy& text : file->texts) {
+        if (text.bytes != copy.bytes || text.digest != copy.digest)
+            continue;
+        KWPictureCopy moved = copy;
+        moved.element = text.element;
+        moved.textStart = text.textStart;
+        if (const uint32_t id = CXmlPreprocessFile::TakeAnew(readPath, moved, extension, hold)) {
+            copy = moved;
+            return id;
+        }
+    }
+    return 0;
+}
+
+std::vector<KWPictureCopy> CTalPictureRestore::Sources(uint32_t id)
+{
+    std::vector<KWPictureCopy> copies = g_rasterLib.GetPictureCopies(id);
+    const CString own = g_rasterLib.GetImagePath(id);
+    if (own.IsEmpty() || g_rasterLib.IsStoreFile(own))
+        return copies;
+    // A file gone: its copies hold what it held.
+    const KWFileStamp now = CKWRasterLib::StampOf(own);
+    if (!now.present)
+        return copies;
+    std::vector<KWPictureCopy> usable;
+    for (const KWPictureCopy& copy : copies) {
+        if (copy.owner == now)
+            usable.push_back(copy);
+    }
+    return usable;
 }
 
 CString CTalPictureRestore::LookedIn(uint32_t id)
 {
-    const std::vector<KWPictureCopy> copies = g_rasterLib.GetPictureCopies(id);
+    const std::vector<KWPictureCopy> copies = Sources(id);
     if (copies.empty())
         return L" No file it was read from or saved to is known.";
     CString files;

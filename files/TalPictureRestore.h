@@ -4,15 +4,18 @@
 // it): it takes the picture anew from the first file known to hold its very
 // bytes (KWPictureCopy: the report it was read from, each file a save wrote
 // it to, a copy beside a report, the template file it came from), each
-// checked by the digest of those bytes, whatever its time says. A file
-// written in UTF-16 is converted once for the whole save, however many of
-// its pictures are taken from it.
+// checked by the digest of those bytes, whatever its time says, and found
+// wherever the bytes stand in it now. A file is converted (from UTF-16) and
+// searched at most once for the whole save, however many of its pictures
+// are taken from it. A file of the user's is taken from a copy only while
+// it is gone or as it was when the copy was made.
 #include "platform/classlib/String.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CKWPictureHold;
 class CXmlUtf8Copy;
@@ -32,11 +35,18 @@ public:
     // Where a save looked for a picture it could not take anew: a sentence
     // that names each file, to follow the line that names the picture.
     static CString LookedIn(uint32_t id);
+    // The files a picture may be taken from now, the last named first:
+    // every one known to hold it, but for a file of the user's that is
+    // still there, only the copies made of it as it is now.
+    static std::vector<KWPictureCopy> Sources(uint32_t id);
 
 private:
     uint32_t FromFile(const KWPictureCopy& copy, const std::string& extension, CKWPictureHold& hold);
-    uint32_t FromText(const KWPictureCopy& copy, const std::string& extension, CKWPictureHold& hold);
+    // From the text at the copy's place, else wherever the file holds the
+    // very bytes now (the copy then names that place).
+    uint32_t FromText(KWPictureCopy& copy, const std::string& extension, CKWPictureHold& hold);
 
-    // The UTF-8 copies of the files read, by the file's name in lower case.
-    std::map<std::wstring, std::unique_ptr<CXmlUtf8Copy>> m_utf8;
+    struct SourceFile;
+    // The files read, by the file's name in lower case.
+    std::map<std::wstring, std::unique_ptr<SourceFile>> m_files;
 };

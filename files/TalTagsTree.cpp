@@ -365,17 +365,33 @@ CString CTalTags::ResolvePicturePath(const CString& reference, int32_t mode)
 
 CString CTalTags::PictureName(const CString& text, int32_t mode)
 {
-    // The name as the writer wrote it, else with XML's white space removed
-    // at both ends (an editor that indents the file anew puts blanks before
-    // it): the first that names a file. Otherwise the name its layout shows.
-    for (const CString& name : {PictureTextName(text, PictureTextForm::Written),
-                                PictureTextName(text, PictureTextForm::Trimmed)}) {
-        bool safe = false;
-        const CString path = PicturePath(name, mode, safe);
-        if (safe && IsExistingFile(path))
-            return name;
+    // The form its layout shows decides: the writer's layout keeps a name's
+    // blanks (" Trip Images\a.jpg" is the copy of " Trip.otd", never that of
+    // "Trip.otd" beside it), an editor's layout loses them. The other form
+    // is taken only where it cannot be another report's picture.
+    const CString laid = PictureTextName(text, PictureTextForm::Laid);
+    const CString written = PictureTextName(text, PictureTextForm::Written);
+    const CString other = laid == written ? PictureTextName(text, PictureTextForm::Trimmed) : written;
+    if (other == laid || !GetLoad())
+        return laid;
+    bool laidSafe = false, otherSafe = false;
+    const CString laidPath = PicturePath(laid, mode, laidSafe), otherPath = PicturePath(other, mode, otherSafe);
+    if (mode == 2) {
+        // Copies beside a report: only one in its own picture folder, as its
+        // writer named it or as the layout shows it.
+        CString folder = CTalPictureRelocation::GetPictureFolder(GetLoad()->path);
+        folder.MakeLower();
+        auto own = [&folder](const CString& path, bool safe) {
+            CString directory = GetPathDirectory(path) + L"\";
+            directory.MakeLower();
+            return safe && directory == folder && IsExistingFile(path);
+        };
+        return own(laidPath, laidSafe) || !own(otherPath, otherSafe) ? laid : other;
     }
-    return PictureTextName(text, PictureTextForm::Laid);
+    // A link: as laid out; or, where that names no file at all (blanks
+    // before a drive), the one full path the text can name.
+    return laidSafe || !otherSafe || other.GetLength() < 2 || other[1] != L':' || !IsExistingFile(otherPath) ? laid
+                                                                                                          : other;
 }
 
 void CTalTags::OnImageEnd(const CString& name)

@@ -216,14 +216,14 @@ bool CTalXmlSerializer::WriteFileAsBase64(const CString& path)
 void CTalXmlSerializer::NoteWrittenPicture(const char* element, int64_t start, uint32_t id, int32_t key)
 {
     if (m_readDigested && !m_readShort && m_readBytes > 0)
-        m_writtenPictures.push_back({id, key, element, start, m_readBytes, m_readDigest});
+        m_writtenPictures.push_back({id, key, element, start, m_readBytes, m_readDigest, KWFileStamp()});
 }
 
 void CTalXmlSerializer::RecordWrittenPictures(const CString& path)
 {
     for (const WrittenPicture& written : m_writtenPictures)
         g_rasterLib.AddPictureCopy(written.id, {path.GetString(), written.element, written.start, written.bytes,
-                                                written.digest});
+                                                written.digest, written.owner});
     m_writtenPictures.clear();
 }
 

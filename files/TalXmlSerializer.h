@@ -205,6 +205,7 @@ private:
         int64_t start;
         uint64_t bytes;
         CKWDigest::Digest digest;
+        KWFileStamp owner;  // of a file of the user's (KWPictureCopy::owner)
     };
     std::vector<WrittenPicture> m_writtenPictures;
     std::unique_ptr<CTalPictureRestore> m_restore;

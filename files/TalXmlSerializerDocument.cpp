@@ -69,7 +69,7 @@ CString UnreadPictureLine(const CTalDocProperties& props, const CTalPictureReloc
 {
     // Followed by where the save looked for it besides: the user's own
     // file is named alone when no other file was known to hold it.
-    const bool copies = !g_rasterLib.GetPictureCopies(entry.sourceId).empty();
+    const bool copies = !CTalPictureRestore::Sources(entry.sourceId).empty();
     CString line;
     if (g_rasterLib.IsStoreFile(entry.sourcePath))
         line.Format(L"The picture %ls cannot be read from its copy %ls: %ls%ls",
@@ -242,8 +242,23 @@ bool CTalXmlSerializer::SaveDocument(CTalBaseDocument* document, const wchar_t* 
     // read. A copy leaves the document on the pictures it had, which the
     // copy holds too.
     for (WrittenPicture& written : m_writtenPictures) {
-        if (written.key != 0)
-            written.id = copy ? save.pictures->GetEntry(written.key).placedId : save.pictures->GetNewId(written.key);
+        if (written.key == 0)
+            continue;
+        const CTalPictureRelocation::Entry& entry = save.pictures->GetEntry(written.key);
+        written.id = copy ? entry.placedId : save.pictures->GetNewId(written.key);
+        written.owner = entry.placedStamp;
+        // Copied into the store from a file of the user's (a link, a copy
+        // beside a report): that file held these very bytes, and so did each
+        // file known to hold the same bytes for it.
+        if (!copy && entry.createdCopy && !entry.empty && !g_rasterLib.IsStoreFile(entry.sourcePath)) {
+            const std::vector<KWPictureCopy> known = g_rasterLib.GetPictureCopies(entry.sourceId);
+            for (auto source = known.rbegin(); source != known.rend(); ++source) {
+                if (source->bytes == written.bytes && source->digest == written.digest)
+                    g_rasterLib.AddPictureCopy(written.id, *source);
+            }
+            g_rasterLib.AddPictureCopy(written.id, {entry.sourcePath.GetString(), std::string(), 0, written.bytes,
+                                                    written.digest});
+        }
     }
     RecordWrittenPictures(path);
     if (!save.errors.empty())

@@ -354,6 +354,28 @@ private:
     CKWDigest m_digest;
 };
 
+// Counts and digests the decoded bytes and keeps none: what a picture's text
+// gives, wherever it stands.
+class CDigestSink : public CXmlPreprocessFile::DecodedSink {
+public:
+    CDigestSink() : m_buffer(new uint8_t[kBlockCapacity]) {}
+    uint8_t* TakeBlock() override { return m_buffer.get(); }
+    void Drop(uint8_t*) override {}
+    bool Put(uint8_t* block, size_t count) override
+    {
+        m_digest.Add(block, count);
+        m_count += count;
+        return true;
+    }
+    uint64_t GetCount() const { return m_count; }
+    bool Digest(CKWDigest::Digest& digest) { return m_digest.Finish(digest); }
+
+private:
+    std::unique_ptr<uint8_t[]> m_buffer;
+    CKWDigest m_digest;
+    uint64_t m_count = 0;
+};
+
 // Runs of digits shorter than this are not worth a jump of the parser.
 const int32_t kLeastDigitRun = 64 * 1024;
 
@@ -552,6 +574,29 @@ XmlPrepassPicture CXmlPreprocessFile::DecodeBlock(const char* endMarker, const c
     return result;
 }
 
+bool CXmlPreprocessFile::NextStartTag(StartTag& tag, CKWProgressInterface* progress)
+{
+    for (;;) {
+        if (m_position == m_end && !Ensure(1))
+            return false;
+        const char* from = m_window.get() + m_position;
+        const char* open = static_cast<const char*>(std::memchr(from, '<', static_cast<size_t>(m_end - m_position)));
+        if (!open) {
+            Consumed(m_end - m_position, progress);
+            m_position = m_end;
+            continue;
+        }
+        Consumed(static_cast<int32_t>(open - from), progress);
+        m_position = static_cast<int32_t>(open - m_window.get());
+        if (SkipMarkup(progress))
+            continue;
+        // An end tag, or a tag the parser does not read either (it says
+        // why), is passed over from where the walk stopped.
+        if (ReadStartTag(tag, progress))
+            return true;
+    }
+}
+
 bool CXmlPreprocessFile::Scan(Images& found, CKWProgressInterface* progress)
 {
     found = Images();
@@ -579,25 +624,7 @@ bool CXmlPreprocessFile::Scan(Images& found, CKWProgressInterface* progress)
             progress->SetMessage(kTemplatesMessage);
         templatesNamed = true;
     };
-    for (;;) {
-        if (m_position == m_end && !Ensure(1))
-            break;
-        const char* from = m_window.get() + m_position;
-        const char* open = static_cast<const char*>(std::memchr(from, '<', static_cast<size_t>(m_end - m_position)));
-        if (!open) {
-            Consumed(m_end - m_position, progress);
-            m_position = m_end;
-            continue;
-        }
-        Consumed(static_cast<int32_t>(open - from), progress);
-        m_position = static_cast<int32_t>(open - m_window.get());
-        if (SkipMarkup(progress))
-            continue;
-        // An end tag, or a tag the parser does not read either (it says
-        // why), is passed over from where the walk stopped.
-        StartTag tag;
-        if (!ReadStartTag(tag, progress))
-            continue;
+    for (StartTag tag; NextStartTag(tag, progress); tag = StartTag()) {
         XmlPictureKind kind = kXmlImage;
         if (tag.name == kImagesElement) {
             if (!imagesFound && FindNumber(tag, kPictureTypeAttribute, found.pictureType)) {
@@ -672,6 +699,32 @@ uint32_t CXmlPreprocessFile::TakeAnew(const wchar_t* readPath, const KWPictureCo
     if (stored)
         g_rasterLib.SetPictureOrigin(static_cast<uint32_t>(picture.pictureId), file.m_stored.back()->origin);
     return static_cast<uint32_t>(picture.pictureId);
+}
+
+std::vector<KWPictureCopy> CXmlPreprocessFile::FindTexts(const wchar_t* readPath)
+{
+    std::vector<KWPictureCopy> texts;
+    CXmlPreprocessFile file(readPath);
+    if (!file.IsOpen())
+        return texts;
+    for (StartTag tag; file.NextStartTag(tag, nullptr); tag = StartTag()) {
+        XmlPictureKind kind = kXmlImage;
+        if (tag.empty || !FindXmlPictureKind(tag.name.data(), tag.name.size(), kind))
+            continue;
+        // The text begins past the line end after the start tag, as DecodeBlock reads it.
+        while ((file.m_position < file.m_end || file.Ensure(1)) && IsXmlBlank(file.m_window[file.m_position]))
+            file.Skip(1, nullptr);
+        KWPictureCopy text{readPath, tag.name, file.m_windowStart + file.m_position};
+        const std::string endMarker = "</" + tag.name + ">";
+        CBase64::CDecoder decoder;
+        CDigestSink sink;
+        XmlDigitRuns runs;
+        const DecodedText decoded = file.DecodeText(endMarker.c_str(), decoder, sink, nullptr, runs);
+        text.bytes = sink.GetCount();
+        if (decoded.ended && decoded.put && sink.Digest(text.digest))
+            texts.push_back(text);
+    }
+    return texts;
 }
 
 void CXmlPreprocessFile::ForgetFailedFiles(Images& found)

@@ -114,6 +114,10 @@ public:
     // is then kept).
     static uint32_t TakeAnew(const wchar_t* readPath, const KWPictureCopy& copy,
                              const std::string& extension, CKWPictureHold& hold);
+    // Every picture text of the file read that decodes whole, whatever its
+    // element and wherever it stands: the element, the place of the text,
+    // the count and the digest of its bytes. One pass over the file.
+    static std::vector<KWPictureCopy> FindTexts(const wchar_t* readPath);
     // The store's records of the pictures this pass takes name the file the
     // user opened, which this one is the UTF-8 copy of.
     void SetRecordedFile(const wchar_t* file) { m_recordedFile = file ? file : L""; }
@@ -163,6 +167,9 @@ private:
     // whose comments and instructions may hold any text, belong to it.
     void SkipDeclaration(CKWProgressInterface* progress, bool withSubset);
     void SkipInternalSubset(CKWProgressInterface* progress);
+    // Moves on to the next start tag that the parser reads and reads it;
+    // false at the end of the file.
+    bool NextStartTag(StartTag& tag, CKWProgressInterface* progress);
     // Reads the start tag at the position (its '<') to its '>', quoted
     // values whole; false, the position at what the pass cannot read, when
     // the tag is not one the parser reads.

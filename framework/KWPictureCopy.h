@@ -11,10 +11,27 @@
 #include <cstdint>
 #include <string>
 
+// A file as it was at one time: its size and its time of writing.
+struct KWFileStamp {
+    uint64_t size = 0;
+    uint64_t written = 0;
+    bool present = false;
+    bool operator==(const KWFileStamp& other) const
+    {
+        return present == other.present && size == other.size && written == other.written;
+    }
+    bool operator!=(const KWFileStamp& other) const { return !(*this == other); }
+};
+
 struct KWPictureCopy {
     std::wstring file;
     std::string element;  // empty: the whole file is the picture
     int64_t textStart = 0;
     uint64_t bytes = 0;
     CKWDigest::Digest digest{};
+    // Of a picture that is a file of the user's (not of the store): that
+    // file as it was when its bytes were read for this copy. The copy stands
+    // for the file only while the file is gone or still so; a photograph
+    // changed since is not the copy's.
+    KWFileStamp owner;
 };

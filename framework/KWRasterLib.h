@@ -265,16 +265,7 @@ public:
     // The held picture whose bytes came from the origin, with its path; 0
     // when none is held.
     uint32_t FindHeldByOrigin(const std::wstring& origin, std::wstring& path);
-    // A file as it was at one time: its size and its time of writing.
-    struct FileStamp {
-        uint64_t size = 0;
-        uint64_t written = 0;
-        bool present = false;
-        bool operator==(const FileStamp& other) const
-        {
-            return present == other.present && size == other.size && written == other.written;
-        }
-    };
+    using FileStamp = KWFileStamp;
     static FileStamp StampOf(const wchar_t* path);
     // The files known to hold the very bytes of a store file (KWPictureCopy).
     // A save that can no longer read the store's file (a clean-up deleted it,

@@ -188,25 +188,29 @@ TEST_P(RoundTrip, TemplatesTheManagerDoesNotKnowAreWrittenAndRegistered)
 // last one's text as long as a refused link's end, copied and renamed beside
 // them) or blanks of any kind at either end, beside "Trip" whose photographs
 // differ (by the first character), or their texts indented anew by an editor:
-// each reads back whole, and embedded.
+// each reads back whole, and embedded. A text laid out otherwise than its writer
+// lays it out reads its own copy, not " Trip"'s beside it; " Trip" whose own
+// copies are gone shows placeholders and no save takes a byte of "Trip"'s.
 TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads)
 {
     const std::wstring pictures = m_dir.Path() + L"pictures\\";
     ::CreateDirectoryW(pictures.c_str(), nullptr);
     const Templates templates = AddManagerTemplates(pictures);
     const std::wstring dots[] = {L"IMG..1.jpg", L"a...jpg", std::wstring(93, L'p') + L"..1.jpg"};
+    enum Change { kNone, kIndented, kOtherLayout, kOwnCopiesGone };
     const struct {
         const wchar_t *name;
         int mode;
         const wchar_t *second = nullptr, *as = nullptr;
-        bool indented = false;
+        Change change = kNone;
     } rows[] = {
         {L"\x0416\x4E2D \xD83D\xDE00.otd", 0}, {L"Trip..2026.otd", 2}, {L"...Trip.otd", 2}, {L"...Trip3.otd", 2},
         {L"...Trip3.otd", 2, nullptr, L"...Trip3 - Copy.otd"}, {L"...Trip3.otd", 2, nullptr, L"Trip3.otd"},
         {L"Trip.otd", 2, L"b\x3000"}, {L" Trip.otd", 2, L"b\x3000"}, {L"Trip .otd", 2, L"b\xA0"},
         {L"\x3000Trip.otd", 2, L"b\xA0"}, {L"Trip\x3000.otd", 2, L"b\x3000"}, {L"\xA0Trip.otd", 2, L"b\x2028"},
         {L"Trip\xA0.otd", 2, L"b\x3000"}, {L"\x3000Trip1.otd", 1, L"b\xA0"}, {L"Trip1\xA0.otd", 1, L"b\x2028"},
-        {L"Trip.otd", 2, nullptr, nullptr, true}, {L"Trip1.otd", 1, nullptr, nullptr, true}};
+        {L"Trip.otd", 2, nullptr, nullptr, kIndented}, {L"Trip1.otd", 1, nullptr, nullptr, kIndented},
+        {L"Trip.otd", 2, L"b\x3000", nullptr, kOtherLayout}, {L" Trip.otd", 2, L"b\x3000", nullptr, kOwnCopiesGone}};
     for (const auto& row : rows) {
         const wchar_t* name = row.name;
         SCOPED_TRACE(filestest::ToAnsi(row.as ? row.as : name) + ", row " + std::to_string(&row - rows));
@@ -223,27 +227,44 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         const std::string first = filestest::ReadBytes(path);
         ASSERT_TRUE(!row.as || (row.as[0] == L'.' ? ::CopyFileW(path.c_str(), opened.c_str(), TRUE)
                                                   : ::MoveFileW(path.c_str(), opened.c_str())));
-        std::string indented = first;  // four blanks before each name, the writer's line break and TABs kept
-        for (size_t at = 0; row.indented && (at = indented.find("<Image ID=", at)) != std::string::npos;)
-            indented.insert(at = indented.find('\n', at) + 1, "    ");
-        if (row.indented)
-            filestest::WriteBytes(path, indented);
+        // Four blanks before each name, the writer's line break and TABs kept; or a blank before it and a line
+        // break before the TABs, beside " Trip" whose copies have that name.
+        std::string changed = first;
+        for (size_t at = 0; row.change == kIndented && (at = changed.find("<Image ID=", at)) != std::string::npos;)
+            changed.insert(at = changed.find('\n', at) + 1, "    ");
+        for (size_t at = 0; row.change == kOtherLayout && (at = changed.find("<Image ID=", at)) != std::string::npos;) {
+            changed.insert(at = changed.find('\n', at) + 1, " ");
+            changed.insert(changed.find_last_not_of('\t', changed.find("</Image>", at) - 1) + 1, "\n");
+        }
+        if (row.change == kIndented || row.change == kOtherLayout)
+            filestest::WriteBytes(path, changed);
+        const std::wstring ownFolder = File(L" Trip Images\\");
+        for (const std::wstring& copy : row.change == kOwnCopiesGone ? FilesIn(ownFolder) : std::vector<std::wstring>{})
+            ASSERT_TRUE(::DeleteFileW((ownFolder + copy).c_str()));
+        const bool gone = row.change == kOwnCopiesGone;
         CTalBaseDocument loaded;
         CRecordingSerializer reader;
         ASSERT_TRUE(Load(loaded, opened, &reader));
-        EXPECT_TRUE(reader.dialogs.empty() && reader.messages.empty()) << filestest::ToAnsi(reader.AllLines());
+        EXPECT_EQ(reader.dialogs.empty() && reader.messages.empty(), !gone) << filestest::ToAnsi(reader.AllLines());
+        EXPECT_EQ(reader.AllLines(), gone ? L"Cannot open file " + ownFolder + L"IMG..1.jpg\n" +
+                                                L"Cannot open file " + ownFolder + L"b\x3000\n"
+                                          : L"");
         CKWRefPtr<CTalSection> back = loaded.GetProperties().GetHeadingSection();
         for (int i = 0; i < (copies ? 2 : 0); ++i)
             EXPECT_EQ(PictureBytes(back->GetPicture(back->GetPictureCount() - 2 + i)->GetPictureId()),
-                      RealPicture("jpg", 70 + i + 2 * name[0]));
+                      gone ? std::string() : RealPicture("jpg", 70 + i + 2 * name[0]));
         ASSERT_TRUE(Save(loaded, path));
         EXPECT_EQ(filestest::ReadBytes(path), first);
+        EXPECT_TRUE(!gone || FilesIn(ownFolder).empty()) << "no copy of \"Trip\"'s photographs";
+        loaded.GetProperties().m_imageSaveType = 1;
+        ASSERT_TRUE(!gone || Save(loaded, File(L"links.otd")));
+        EXPECT_TRUE(!gone || filestest::ReadBytes(File(L"links.otd")).find("\\Trip Images\\") == std::string::npos);
         loaded.GetProperties().m_imageSaveType = 0;
         ASSERT_TRUE(Save(loaded, File(L"inside.otd")));
         const std::string inside = filestest::ReadBytes(File(L"inside.otd"));
         for (int i = 0; i < (copies ? 2 : 0); ++i) {
-            const std::string bytes = RealPicture("jpg", 70 + i + 2 * name[0]);
-            EXPECT_NE(inside.find(XmlBinaryForm(bytes.data(), int32_t(bytes.size()))), std::string::npos);
+            const std::string bytes = RealPicture("jpg", 70 + i + 2 * (gone ? L'T' : name[0]));
+            EXPECT_EQ(inside.find(XmlBinaryForm(bytes.data(), int32_t(bytes.size()))) != std::string::npos, !gone);
         }
     }
 }

@@ -22,7 +22,8 @@ namespace {
 // From HeldStoreFile on, a picture's file that the save cannot read (from CarriedTemplate on, a template's
 // too; from ShippedOneReport on, every file of the store cleaned up).
 enum class Failure { LockedTarget, ReadOnlyTarget, FullDisk, MissingFolder, HeldStoreFile, DeletedStoreFiles,
-                     ChangedReport, HeldLinkedFile, StampKeptDigit, StampKeptPicture, TouchedReport, CarriedTemplate,
+                     ChangedReport, HeldLinkedFile, StampKeptDigit, StampKeptPicture, TouchedReport, GrownReport,
+                     RewrittenReport, ChangedCopiedPhoto, DeletedCopiedPhoto, ReadFromCopies, CarriedTemplate,
                      CarriedUtf16, CarriedSharedHold, CarriedStoreGone, ShippedOneReport, ShippedTwoReports,
                      ShippedTouched, ArchivedOverItself };
 
@@ -31,7 +32,9 @@ const char* NameOf(Failure failure)
     const char* const names[] = {"locked target", "read-only target", "full disk", "missing folder",
                                  "store file held", "store files deleted", "report changed", "linked file held",
                                  "digit changed in place", "other picture in place", "report touched",
-                                 "template carried", "template carried, UTF-16",
+                                 "report grown before its pictures", "report rewritten by another save",
+                                 "copied photo changed and held", "copied photo deleted",
+                                 "read from copies beside a report", "template carried", "template carried, UTF-16",
                                  "template carried, store held sharing", "template carried, store folder deleted",
                                  "shipped templates, one report", "shipped templates, two reports",
                                  "shipped templates, the other report touched", "archived over itself"};
@@ -87,16 +90,21 @@ class SaveFailure : public DocumentFiles, public ::testing::WithParamInterface<s
 // Save As, then Save, of the report read anew: a picture taken from the
 // report's file is written whole (again from the file just written); one that
 // nothing holds as it was refuses the save, which names it.
+// A photograph linked and copied beside another report by its archive, then changed and held, is refused,
+// not taken from that copy; deleted, it is. A report that holds every picture elsewhere than where they stood,
+// or copies of them beside the report they were read from, gives them.
 void SaveFailure::SaveUnreadPictures(int32_t mode, Failure failure)
 {
-    const bool linked = failure == Failure::HeldLinkedFile, held = failure == Failure::HeldStoreFile || linked;
+    const bool changedPhoto = failure == Failure::ChangedCopiedPhoto, deletedPhoto = failure == Failure::DeletedCopiedPhoto;
+    const bool heldLink = failure == Failure::HeldLinkedFile || changedPhoto, linked = heldLink || deletedPhoto;
+    const bool held = failure == Failure::HeldStoreFile || heldLink, fromCopies = failure == Failure::ReadFromCopies;
     const bool kept = failure == Failure::StampKeptDigit || failure == Failure::StampKeptPicture;
-    const bool refused = kept || (linked && mode != 1);
+    const bool refused = kept || (heldLink && mode != 1);
     const std::string pictures[] = {RealPicture(kept ? "bmp" : "jpg", 61), RealPicture("png", 62)};
     const std::wstring path = File(L"unread.otd");
     {
         CTalBaseDocument written;
-        written.GetProperties().m_imageSaveType = linked ? 1 : 0;
+        written.GetProperties().m_imageSaveType = linked ? 1 : fromCopies ? 2 : 0;
         CKWRefPtr<CTalSection> heading = written.GetProperties().GetHeadingSection();
         AddPicture(heading.Get(),
                    linked ? OutsidePicture(File(L"linked.jpg"), pictures[0]) : StorePicture(pictures[0]));
@@ -108,19 +116,42 @@ void SaveFailure::SaveUnreadPictures(int32_t mode, Failure failure)
     for (const std::wstring& target : {File(L"saved as.otd"), path}) {
         SCOPED_TRACE(filestest::ToAnsi(target));
         filestest::WriteBytes(path, written);
+        if (linked)
+            filestest::WriteBytes(File(L"linked.jpg"), pictures[0]);
         CTalBaseDocument document;
         ASSERT_TRUE(Load(document, path));
         document.GetProperties().m_imageSaveType = mode;
         const std::vector<int32_t> ids = PictureIds(document);
         auto fileOf = [](int32_t id) { return Wide(g_rasterLib.GetImagePath(static_cast<uint32_t>(id))); };
+        if (changedPhoto || deletedPhoto) {  // copied beside another report by its archive
+            CRecordingSerializer archive;
+            archive.SetSavesCopy(true);
+            document.GetProperties().m_imageSaveType = 2;
+            ASSERT_TRUE(Save(document, File(L"archive.otd"), &archive));
+            document.GetProperties().m_imageSaveType = mode;
+        }
+        if (changedPhoto)  // edited: it grows by 100 bytes
+            filestest::WriteBytes(fileOf(ids[0]), pictures[0] + std::string(100, 'e'));
         // Held without sharing, as another program holds it, or deleted.
         HANDLE hold = held ? ::CreateFileW(fileOf(ids[0]).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)
                            : INVALID_HANDLE_VALUE;
         ASSERT_TRUE(!held || hold != INVALID_HANDLE_VALUE);
-        for (int32_t id : held ? std::vector<int32_t>{} : ids)
+        for (int32_t id : held || fromCopies ? std::vector<int32_t>{} : deletedPhoto ? std::vector<int32_t>{ids[0]} : ids)
             ::DeleteFileW(fileOf(id).c_str());
         if (failure == Failure::ChangedReport)  // elsewhere than the pictures' text: it holds them still
             filestest::WriteBytes(path, filestest::ReadBytes(path) + "\r\n");
+        std::string grown = filestest::ReadBytes(path);  // a few bytes before its pictures: they stand elsewhere
+        if (failure == Failure::GrownReport)
+            filestest::WriteBytes(path, grown.insert(grown.find("<Images"), "    "));
+        if (failure == Failure::RewrittenReport) {  // by another running copy's save, with a section more
+            const std::wstring other = File(L"other copy.otd");
+            filestest::WriteBytes(other, grown);
+            CTalBaseDocument another;
+            ASSERT_TRUE(Load(another, other));
+            AddSection(another.GetProperties().GetHeadingSection().Get(), L"another copy's section");
+            ASSERT_TRUE(Save(another, other));
+            ASSERT_TRUE(::MoveFileExW(other.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING));
+        }
         ASSERT_TRUE(failure != Failure::TouchedReport || TouchFile(path));
         if (kept) {  // rewritten in place at its time (as a sync tool does): a digit, or another picture's text
             const std::string other = RealPicture("bmp", 96);
@@ -155,16 +186,20 @@ void SaveFailure::SaveUnreadPictures(int32_t mode, Failure failure)
             EXPECT_EQ(serializer.AllLines(), lines + L"The document is not saved: it would lose these pictures.\n");
             continue;
         }
-        // Saved again once the files written go too, in the mode of the row.
+        // Saved again once the files written go too, in the mode of the row (the file written changed, so that
+        // the pictures read from copies beside a report come from there).
         for (int32_t id : mode == 0 && !linked ? PictureIds(document) : std::vector<int32_t>{})
             ::DeleteFileW(fileOf(id).c_str());
-        ASSERT_TRUE(Save(document, target));
+        if (fromCopies)
+            filestest::WriteBytes(target, "<TallierDocument/>");
+        CRecordingSerializer again;
+        ASSERT_TRUE(Save(document, target, &again)) << filestest::ToAnsi(again.AllLines());
         CTalBaseDocument back;
         ASSERT_TRUE(Load(back, target));
         const std::vector<int32_t> backIds = PictureIds(back);  // logo, the heading's, the section's
         ASSERT_EQ(backIds.size(), 3u);
-        for (size_t i = 0; i < 3; ++i)
-            EXPECT_EQ(PictureBytes(backIds[i]), pictures[i / 2]) << i;
+        for (size_t i = 0; i < 3; ++i)  // links to the files deleted stay links
+            EXPECT_EQ(PictureBytes(backIds[i]), deletedPhoto && mode == 1 ? std::string() : pictures[i / 2]) << i;
     }
 }
 
@@ -369,7 +404,10 @@ INSTANTIATE_TEST_SUITE_P(EveryModeAndFailure, SaveFailure,
                                                               Failure::HeldStoreFile, Failure::DeletedStoreFiles,
                                                               Failure::ChangedReport, Failure::HeldLinkedFile,
                                                               Failure::StampKeptDigit, Failure::StampKeptPicture,
-                                                              Failure::TouchedReport, Failure::CarriedTemplate,
+                                                              Failure::TouchedReport, Failure::GrownReport,
+                                                              Failure::RewrittenReport, Failure::ChangedCopiedPhoto,
+                                                              Failure::DeletedCopiedPhoto, Failure::ReadFromCopies,
+                                                              Failure::CarriedTemplate,
                                                               Failure::CarriedUtf16, Failure::CarriedSharedHold,
                                                               Failure::CarriedStoreGone, Failure::ShippedOneReport,
                                                               Failure::ShippedTwoReports, Failure::ShippedTouched,
