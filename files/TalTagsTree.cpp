@@ -382,7 +382,7 @@ CString CTalTags::PictureName(const CString& text, int32_t mode)
         CString folder = CTalPictureRelocation::GetPictureFolder(GetLoad()->path);
         folder.MakeLower();
         auto own = [&folder](const CString& path, bool safe) {
-            CString directory = GetPathDirectory(path) + L"\";
+            CString directory = GetPathDirectory(path) + L"\\";
             directory.MakeLower();
             return safe && directory == folder && IsExistingFile(path);
         };

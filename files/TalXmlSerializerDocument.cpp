@@ -257,7 +257,7 @@ bool CTalXmlSerializer::SaveDocument(CTalBaseDocument* document, const wchar_t* 
                     g_rasterLib.AddPictureCopy(written.id, *source);
             }
             g_rasterLib.AddPictureCopy(written.id, {entry.sourcePath.GetString(), std::string(), 0, written.bytes,
-                                                    written.digest});
+                                                    written.digest, {}});
         }
     }
     RecordWrittenPictures(path);

@@ -663,7 +663,7 @@ bool CXmlPreprocessFile::Scan(Images& found, CKWProgressInterface* progress)
     for (const std::shared_ptr<StoredFile>& taken : m_taken) {
         if (!recorded.empty() && taken->digested)
             g_rasterLib.AddPictureCopy(static_cast<uint32_t>(taken->pictureId),
-                                       {recorded, taken->element, taken->textStart, taken->bytes, taken->digest});
+                                       {recorded, taken->element, taken->textStart, taken->bytes, taken->digest, {}});
     }
     m_taken.clear();
     ForgetFailedFiles(found);
@@ -714,7 +714,7 @@ std::vector<KWPictureCopy> CXmlPreprocessFile::FindTexts(const wchar_t* readPath
         // The text begins past the line end after the start tag, as DecodeBlock reads it.
         while ((file.m_position < file.m_end || file.Ensure(1)) && IsXmlBlank(file.m_window[file.m_position]))
             file.Skip(1, nullptr);
-        KWPictureCopy text{readPath, tag.name, file.m_windowStart + file.m_position};
+        KWPictureCopy text{readPath, tag.name, file.m_windowStart + file.m_position, 0, {}, {}};
         const std::string endMarker = "</" + tag.name + ">";
         CBase64::CDecoder decoder;
         CDigestSink sink;

@@ -198,8 +198,13 @@ void SaveFailure::SaveUnreadPictures(int32_t mode, Failure failure)
         ASSERT_TRUE(Load(back, target));
         const std::vector<int32_t> backIds = PictureIds(back);  // logo, the heading's, the section's
         ASSERT_EQ(backIds.size(), 3u);
-        for (size_t i = 0; i < 3; ++i)  // links to the files deleted stay links
-            EXPECT_EQ(PictureBytes(backIds[i]), deletedPhoto && mode == 1 ? std::string() : pictures[i / 2]) << i;
+        // A link names the photograph as it is now, changed or gone.
+        const std::string photo = mode != 1 || !linked ? pictures[0]
+                                  : changedPhoto       ? pictures[0] + std::string(100, 'e')
+                                  : deletedPhoto       ? std::string()
+                                                       : pictures[0];
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(PictureBytes(backIds[i]), i < 2 ? photo : pictures[1]) << i;
     }
 }
 
