@@ -377,16 +377,20 @@ CString CTalTags::PictureName(const CString& text, int32_t mode)
     bool laidSafe = false, otherSafe = false;
     const CString laidPath = PicturePath(laid, mode, laidSafe), otherPath = PicturePath(other, mode, otherSafe);
     if (mode == 2) {
-        // Copies beside a report: only one in its own picture folder, as its
-        // writer named it or as the layout shows it.
+        // Copies beside a report: the one in its own picture folder, found or
+        // not (" Trip.otd" whose copy is gone shows the placeholder, never
+        // "Trip"'s photograph); as laid out where neither form lies there.
         CString folder = CTalPictureRelocation::GetPictureFolder(GetLoad()->path);
         folder.MakeLower();
         auto own = [&folder](const CString& path, bool safe) {
             CString directory = GetPathDirectory(path) + L"\\";
             directory.MakeLower();
-            return safe && directory == folder && IsExistingFile(path);
+            return safe && directory == folder;
         };
-        return own(laidPath, laidSafe) || !own(otherPath, otherSafe) ? laid : other;
+        const bool laidOwn = own(laidPath, laidSafe), otherOwn = own(otherPath, otherSafe);
+        if (otherOwn && IsExistingFile(otherPath) && !(laidOwn && IsExistingFile(laidPath)))
+            return other;
+        return laidOwn || !otherOwn ? laid : other;
     }
     // A link: as laid out; or, where that names no file at all (blanks
     // before a drive), the one full path the text can name.

@@ -188,21 +188,19 @@ TEST_P(RoundTrip, TemplatesTheManagerDoesNotKnowAreWrittenAndRegistered)
 // last one's text as long as a refused link's end, copied and renamed beside
 // them) or blanks of any kind at either end, beside "Trip" whose photographs
 // differ (by the first character), or their texts indented anew by an editor:
-// each reads back whole, and embedded. A text laid out otherwise than its writer
-// lays it out reads its own copy, not " Trip"'s beside it; " Trip" whose own
-// copies are gone shows placeholders and no save takes a byte of "Trip"'s.
+// each reads back whole, and embedded; never " Trip"'s for "Trip" nor the reverse.
 TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads)
 {
     const std::wstring pictures = m_dir.Path() + L"pictures\\";
     ::CreateDirectoryW(pictures.c_str(), nullptr);
     const Templates templates = AddManagerTemplates(pictures);
     const std::wstring dots[] = {L"IMG..1.jpg", L"a...jpg", std::wstring(93, L'p') + L"..1.jpg"};
-    enum Change { kNone, kIndented, kOtherLayout, kOwnCopiesGone };
+    enum Change { kNone, kIndented = 1, kOtherLayout = 2, kOwnCopiesGone = 4 };
     const struct {
         const wchar_t *name;
         int mode;
         const wchar_t *second = nullptr, *as = nullptr;
-        Change change = kNone;
+        int change = kNone;
     } rows[] = {
         {L"\x0416\x4E2D \xD83D\xDE00.otd", 0}, {L"Trip..2026.otd", 2}, {L"...Trip.otd", 2}, {L"...Trip3.otd", 2},
         {L"...Trip3.otd", 2, nullptr, L"...Trip3 - Copy.otd"}, {L"...Trip3.otd", 2, nullptr, L"Trip3.otd"},
@@ -210,7 +208,8 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         {L"\x3000Trip.otd", 2, L"b\xA0"}, {L"Trip\x3000.otd", 2, L"b\x3000"}, {L"\xA0Trip.otd", 2, L"b\x2028"},
         {L"Trip\xA0.otd", 2, L"b\x3000"}, {L"\x3000Trip1.otd", 1, L"b\xA0"}, {L"Trip1\xA0.otd", 1, L"b\x2028"},
         {L"Trip.otd", 2, nullptr, nullptr, kIndented}, {L"Trip1.otd", 1, nullptr, nullptr, kIndented},
-        {L"Trip.otd", 2, L"b\x3000", nullptr, kOtherLayout}, {L" Trip.otd", 2, L"b\x3000", nullptr, kOwnCopiesGone}};
+        {L"Trip.otd", 2, L"b\x3000", nullptr, kOtherLayout}, {L" Trip.otd", 2, L"b\x3000", nullptr, kOwnCopiesGone},
+        {L" Trip.otd", 2, L"b\x3000", nullptr, kOtherLayout | kOwnCopiesGone}};
     for (const auto& row : rows) {
         const wchar_t* name = row.name;
         SCOPED_TRACE(filestest::ToAnsi(row.as ? row.as : name) + ", row " + std::to_string(&row - rows));
@@ -227,22 +226,22 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         const std::string first = filestest::ReadBytes(path);
         ASSERT_TRUE(!row.as || (row.as[0] == L'.' ? ::CopyFileW(path.c_str(), opened.c_str(), TRUE)
                                                   : ::MoveFileW(path.c_str(), opened.c_str())));
-        // Four blanks before each name, the writer's line break and TABs kept; or a blank before it and a line
-        // break before the TABs, beside " Trip" whose copies have that name.
+        // Four blanks before each name, the writer's line break and TABs kept; or a blank and a line break.
         std::string changed = first;
-        for (size_t at = 0; row.change == kIndented && (at = changed.find("<Image ID=", at)) != std::string::npos;)
-            changed.insert(at = changed.find('\n', at) + 1, "    ");
-        for (size_t at = 0; row.change == kOtherLayout && (at = changed.find("<Image ID=", at)) != std::string::npos;) {
-            changed.insert(at = changed.find('\n', at) + 1, " ");
-            changed.insert(changed.find_last_not_of('\t', changed.find("</Image>", at) - 1) + 1, "\n");
+        const bool relaid = row.change & (kIndented | kOtherLayout);
+        for (size_t at = 0; relaid && (at = changed.find("<Image ID=", at)) != std::string::npos;) {
+            changed.insert(at = changed.find('\n', at) + 1, row.change & kIndented ? "    " : " ");
+            if (row.change & kOtherLayout)
+                changed.insert(changed.find_last_not_of('\t', changed.find("</Image>", at) - 1) + 1, "\n");
         }
-        if (row.change == kIndented || row.change == kOtherLayout)
+        if (relaid)
             filestest::WriteBytes(path, changed);
+        const bool gone = row.change & kOwnCopiesGone;
         const std::wstring ownFolder = File(L" Trip Images\\");
-        for (const std::wstring& copy : row.change == kOwnCopiesGone ? std::vector<std::wstring>{dots[0], row.second}
-                                                                      : std::vector<std::wstring>{})
+        const std::vector<std::wstring> ownCopies = gone ? std::vector<std::wstring>{dots[0], row.second}
+                                                         : std::vector<std::wstring>{};
+        for (const std::wstring& copy : ownCopies)
             ASSERT_TRUE(::DeleteFileW((ownFolder + copy).c_str()));
-        const bool gone = row.change == kOwnCopiesGone;
         CTalBaseDocument loaded;
         CRecordingSerializer reader;
         ASSERT_TRUE(Load(loaded, opened, &reader));
@@ -256,7 +255,7 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
                       gone ? std::string() : RealPicture("jpg", 70 + i + 2 * name[0]));
         ASSERT_TRUE(Save(loaded, path));
         EXPECT_EQ(filestest::ReadBytes(path), first);
-        for (const std::wstring& copy : gone ? std::vector<std::wstring>{dots[0], row.second} : std::vector<std::wstring>{})
+        for (const std::wstring& copy : ownCopies)
             EXPECT_FALSE(filestest::FileExists(ownFolder + copy)) << "no copy of \"Trip\"'s photograph";
         loaded.GetProperties().m_imageSaveType = 1;
         ASSERT_TRUE(!gone || Save(loaded, File(L"links.otd")));

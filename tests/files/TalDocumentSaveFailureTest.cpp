@@ -90,9 +90,7 @@ class SaveFailure : public DocumentFiles, public ::testing::WithParamInterface<s
 // Save As, then Save, of the report read anew: a picture taken from the
 // report's file is written whole (again from the file just written); one that
 // nothing holds as it was refuses the save, which names it.
-// A photograph linked and copied beside another report by its archive, then changed and held, is refused,
-// not taken from that copy; deleted, it is. A report that holds every picture elsewhere than where they stood,
-// or copies of them beside the report they were read from, gives them.
+// A linked photograph changed since an archive copied it is not taken from that copy.
 void SaveFailure::SaveUnreadPictures(int32_t mode, Failure failure)
 {
     const bool changedPhoto = failure == Failure::ChangedCopiedPhoto, deletedPhoto = failure == Failure::DeletedCopiedPhoto;
@@ -186,23 +184,18 @@ void SaveFailure::SaveUnreadPictures(int32_t mode, Failure failure)
             EXPECT_EQ(serializer.AllLines(), lines + L"The document is not saved: it would lose these pictures.\n");
             continue;
         }
-        // Saved again once the files written go too, in the mode of the row (the file written changed, so that
-        // the pictures read from copies beside a report come from there).
+        // Saved again once the files written go too (or are rewritten), in the mode of the row.
         for (int32_t id : mode == 0 && !linked ? PictureIds(document) : std::vector<int32_t>{})
             ::DeleteFileW(fileOf(id).c_str());
         if (fromCopies)
             filestest::WriteBytes(target, "<TallierDocument/>");
-        CRecordingSerializer again;
-        ASSERT_TRUE(Save(document, target, &again)) << filestest::ToAnsi(again.AllLines());
+        ASSERT_TRUE(Save(document, target));
         CTalBaseDocument back;
         ASSERT_TRUE(Load(back, target));
         const std::vector<int32_t> backIds = PictureIds(back);  // logo, the heading's, the section's
         ASSERT_EQ(backIds.size(), 3u);
-        // A link names the photograph as it is now, changed or gone.
-        const std::string photo = mode != 1 || !linked ? pictures[0]
-                                  : changedPhoto       ? pictures[0] + std::string(100, 'e')
-                                  : deletedPhoto       ? std::string()
-                                                       : pictures[0];
+        const std::string photo = mode == 1 && changedPhoto ? pictures[0] + std::string(100, 'e')  // as linked now
+                                  : mode == 1 && deletedPhoto ? std::string() : pictures[0];
         for (size_t i = 0; i < 3; ++i)
             EXPECT_EQ(PictureBytes(backIds[i]), i < 2 ? photo : pictures[1]) << i;
     }
