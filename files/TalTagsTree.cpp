@@ -367,35 +367,49 @@ CString CTalTags::PictureName(const CString& text, int32_t mode)
 {
     // The form its layout shows decides: the writer's layout keeps a name's
     // blanks (" Trip Images\a.jpg" is the copy of " Trip.otd", never that of
-    // "Trip.otd" beside it), an editor's layout loses them. The other form
-    // is taken only where it cannot be another report's picture.
+    // "Trip.otd" beside it), an editor's layout loses them. Another form is
+    // taken only where it cannot be another report's picture.
     const CString laid = PictureTextName(text, PictureTextForm::Laid);
     const CString written = PictureTextName(text, PictureTextForm::Written);
-    const CString other = laid == written ? PictureTextName(text, PictureTextForm::Trimmed) : written;
-    if (other == laid || !GetLoad())
+    const CString trimmed = PictureTextName(text, PictureTextForm::Trimmed);
+    if (written == trimmed || !GetLoad())
         return laid;
-    bool laidSafe = false, otherSafe = false;
-    const CString laidPath = PicturePath(laid, mode, laidSafe), otherPath = PicturePath(other, mode, otherSafe);
+    bool laidSafe = false;
+    const CString laidPath = PicturePath(laid, mode, laidSafe);
     if (mode == 2) {
-        // Copies beside a report: the one in its own picture folder, found or
-        // not (" Trip.otd" whose copy is gone shows the placeholder, never
-        // "Trip"'s photograph); as laid out where neither form lies there.
+        // Copies beside a report: as laid out by its writer, or in its own
+        // picture folder, where that names a file; else the copy in its own
+        // folder that the text names once blanks before it are taken for
+        // indentation, found or not (" Trip.otd" whose copy is gone shows the
+        // placeholder, never "Trip"'s photograph); else as laid out.
         CString folder = CTalPictureRelocation::GetPictureFolder(GetLoad()->path);
         folder.MakeLower();
-        auto own = [&folder](const CString& path, bool safe) {
-            CString directory = GetPathDirectory(path) + L"\\";
+        auto own = [this, &folder](const CString& name) {
+            bool safe = false;
+            CString directory = GetPathDirectory(PicturePath(name, 2, safe)) + L"\\";
             directory.MakeLower();
             return safe && directory == folder;
         };
-        const bool laidOwn = own(laidPath, laidSafe), otherOwn = own(otherPath, otherSafe);
-        if (otherOwn && IsExistingFile(otherPath) && !(laidOwn && IsExistingFile(laidPath)))
-            return other;
-        return laidOwn || !otherOwn ? laid : other;
+        if (laidSafe && IsExistingFile(laidPath) && (laid == written || own(laid)))
+            return laid;
+        CString name = written;
+        while (!name.IsEmpty() && name[name.GetLength() - 1] == L' ')
+            name = name.Left(name.GetLength() - 1);
+        for (; !name.IsEmpty(); name = name.Mid(1)) {
+            if (own(name))
+                return name;
+            if (name[0] != L' ')
+                break;
+        }
+        return laid;
     }
     // A link: as laid out; or, where that names no file at all (blanks
     // before a drive), the one full path the text can name.
-    return laidSafe || !otherSafe || other.GetLength() < 2 || other[1] != L':' || !IsExistingFile(otherPath) ? laid
-                                                                                                          : other;
+    bool trimmedSafe = false;
+    const CString trimmedPath = PicturePath(trimmed, mode, trimmedSafe);
+    return laidSafe || !trimmedSafe || trimmed.GetLength() < 2 || trimmed[1] != L':' || !IsExistingFile(trimmedPath)
+               ? laid
+               : trimmed;
 }
 
 void CTalTags::OnImageEnd(const CString& name)
