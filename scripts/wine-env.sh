@@ -210,20 +210,20 @@ ot_wine_prefix() {
 # ended; emulated on loaded cores, the teardown takes longer than that, and a
 # run whose tests had all passed ended "Killed". The run's result file then
 # decides: GoogleTest writes it once the last test is done, so a program killed
-# so whose file says that no test failed has passed. A failed test or a run
-# cut short leaves no such file or one that counts the failure; a crash leaves
-# none unless it came in the teardown after the file was written, when the
-# program's own status (not 137) stands. A program that never ends is ended by
-# the test runner. Once it ends, however it ends, the processes it started
-# are ended too: one left running (the program under test of a test killed
-# half-way) would hold the test runner's output open, and its entry would
-# wait for the runner's limit.
+# so whose file says that no test failed has passed. A failed test leaves a
+# file that counts it, a run cut short none or an incomplete one; a crash in
+# the teardown may leave a complete file, and then its own status (not 137)
+# stands. A program that never ends is ended by the test runner. Once it
+# ends, however it ends, the processes it started end too: one left running
+# (the program under test of a test killed half-way) would hold the test
+# runner's output open, and the entry would wait for the runner's limit.
 ot_run_tests() {
-  local result status
+  local result status output
   result=$(mktemp -u --suffix=.xml)
-  GTEST_OUTPUT="xml:$(ot_windows_path "$result")" wine "$@"
+  output="xml:$(ot_windows_path "$result")"
+  GTEST_OUTPUT=$output wine "$@"
   status=$?
-  ot_end_started "GTEST_OUTPUT=xml:$(ot_windows_path "$result")"
+  ot_end_started "GTEST_OUTPUT=$output"
   if [ "$status" = 137 ] && ot_all_passed "$result"; then
     echo "wine-run: the tests all passed; Wine's server killed the program's Unix side as it ended" >&2
     status=0
