@@ -41,6 +41,8 @@ std::wstring Named(HWND window)
 {
     if (!window)
         return L"no window";
+    if (!::IsWindow(window))
+        return L"a window gone";
     HWND parent = ::GetParent(window);
     return CProgramRun::ClassName(window) + L" " + std::to_wstring(::GetDlgCtrlID(window)) +
            (parent ? L" in " + CProgramRun::ClassName(parent) + L" " + std::to_wstring(::GetDlgCtrlID(parent)) : L"");
@@ -66,10 +68,18 @@ TEST(ProgramLayout, MenuBarOpensByAltAndMnemonicAndTakesTheFocusByAltAlone)
     ::GetWindowRect(CProgramRun::FindById(main, kFormatTextBarId), &toolRect);
     EXPECT_LT(barRect.top, toolRect.top);
 
+    // The start has settled once the new report shows with the focus in it:
+    // on a loaded, emulating machine the start's first windows still come
+    // and go after the main window shows, and a focus read earlier named a
+    // window gone by the time of the check (and one in front took the
+    // foreground from the main window).
+    ASSERT_TRUE(edtest::WaitFor([&] {
+        const std::vector<HWND> reports = program.ReportFrames();
+        return reports.size() == 1 && ::IsChild(reports[0], FocusOf(main));
+    })) << "the focus is in " << Named(FocusOf(main)) << "; " << program.Shows();
     ::SetForegroundWindow(main);
-    ASSERT_TRUE(edtest::WaitFor([&] { return ::GetForegroundWindow() == main; }));
+    ASSERT_TRUE(edtest::WaitFor([&] { return ::GetForegroundWindow() == main; })) << program.Shows();
     // Alt alone goes into the menu bar and back out of it.
-    ASSERT_TRUE(edtest::WaitFor([&] { return FocusOf(main) != nullptr; }));
     HWND before = FocusOf(main);
     EXPECT_NE(menuBar, before);
     // Where the focus was when a check of it failed, and what the program showed.
