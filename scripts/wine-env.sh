@@ -36,7 +36,7 @@ ot_server_program() {
 }
 # A host path as the prefix's programs name it: Z: is the host's root. Made
 # here, not by winepath: each Wine start costs seconds under emulation and
-# may be killed as it ends (ot_test_verdict says why).
+# may be killed as it ends (ot_run_tests says why).
 ot_windows_path() {
   local path
   path=$(realpath -m "$1")
@@ -101,18 +101,39 @@ ot_create_prefix() {
     touch "$WINEPREFIX/.ot-ready-7"
 }
 
+# How long a step of the prefix's creation may go on using almost no
+# processor time, and how long it may run at all on a machine with a
+# processor for each thing it runs (ot_watched).
+ot_stall_seconds=90
+ot_step_seconds=600
+
 # Runs a command of the prefix's creation detached from the caller's output
-# and ends it when the prefix's processes (the Wine server's included) used
-# no processor time for 90 seconds together: a process starved by a loaded
-# machine still gets some, one that waits for good none. Its status, or 124
-# when it was ended.
+# and ends it when it stalls: when the prefix's processes, its Wine server
+# left out, used less than a tick of processor time a second over
+# $ot_stall_seconds seconds, or when it ran longer than $ot_step_seconds
+# seconds stretched by the load as the tests' waits are. An idle server
+# polls its clients and gains a tick or two each second, so it is not
+# counted; Wine's idle services gain about one each 30 seconds, while a step
+# starved by a loaded machine still gets its share, tens a second. Its
+# status, or 124 when it was ended (a line says which step and why).
 ot_watched() {
   setsid "$@" </dev/null >/dev/null 2>&1 9>&- &
-  local pid=$! used last="" still=0
+  local pid=$! started=$SECONDS now used times=() uses=() first=0 why=""
+  local -A seen=()
+  used=0
   while kill -0 "$pid" 2>/dev/null; do
-    used=$(ot_prefix_ticks)
-    if [ "$used" = "$last" ]; then still=$((still + 1)); else still=0; last=$used; fi
-    if [ "$still" -ge 90 ]; then
+    ot_prefix_work
+    now=$SECONDS
+    times+=("$now") uses+=("$used")
+    # The oldest sample that still lies a whole window back.
+    while ((first + 1 < ${#times[@]} && now - times[first + 1] >= ot_stall_seconds)); do first=$((first + 1)); done
+    if ((now - times[first] >= ot_stall_seconds && used - uses[first] < now - times[first])); then
+      why="used $((used - uses[first])) ticks of processor time in $((now - times[first])) seconds"
+    elif ((now - started > ot_step_seconds)) && ((now - started > $(ot_stretched "$ot_step_seconds"))); then
+      why="ran for $((now - started)) seconds at a load of $(cut -d ' ' -f 1 /proc/loadavg)"
+    fi
+    if [ -n "$why" ]; then
+      echo "wine-env: the step \"$*\" of the Wine prefix's creation $why; it is ended" >&2
       kill -9 -- "-$pid" 2>/dev/null
       wait "$pid" 2>/dev/null
       return 124
@@ -122,16 +143,33 @@ ot_watched() {
   wait "$pid"
 }
 
-# The processor time (in clock ticks) used so far by the processes of the
-# prefix: those whose environment names it.
-ot_prefix_ticks() {
-  local environ total=0 stat
-  for environ in $(grep -lzx "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null); do
-    stat=$(cat "${environ%environ}stat" 2>/dev/null) || continue
+# Adds to $used (of the caller) the processor time (in clock ticks) the
+# processes of the prefix, those whose environment names it, used since the
+# last call, as $seen (of the caller) kept it per process: a process that
+# ended keeps counting what it used. The Wine server is left out.
+ot_prefix_work() {
+  local environ stat ticks process named="WINEPREFIX=$WINEPREFIX"
+  # The search itself does not name the prefix, nor count as its work.
+  for environ in $(env -u WINEPREFIX grep -lzx -- "$named" /proc/[0-9]*/environ 2>/dev/null); do
+    read -r stat 2>/dev/null <"${environ%environ}stat" || continue
+    process=${stat%% *}
+    [[ ${stat#* (} == wineserver* ]] && continue
     set -- ${stat##*) }
-    total=$((total + ${12:-0} + ${13:-0}))
+    ticks=$((${12:-0} + ${13:-0}))
+    # A number taken again by a new process starts from nothing.
+    ((ticks >= ${seen[$process]:-0})) || seen[$process]=0
+    used=$((used + ticks - ${seen[$process]:-0}))
+    seen[$process]=$ticks
   done
-  echo "$total"
+}
+
+# Seconds stretched by the machine's load per processor (those this command
+# may use, or OT_PROCESSORS), as the program tests' waits are: at most eight
+# times as long.
+ot_stretched() {
+  awk -v base="$1" -v processors="${OT_PROCESSORS:-$(nproc)}" '{
+    stretch = $1 / processors; if (stretch < 1) stretch = 1; if (stretch > 8) stretch = 8
+    printf "%d", base * stretch }' /proc/loadavg
 }
 
 # Creates the prefix once (several test runners may start at the same time).
@@ -172,20 +210,38 @@ ot_wine_prefix() {
 # ended; emulated on loaded cores, the teardown takes longer than that, and a
 # run whose tests had all passed ended "Killed". The run's result file then
 # decides: GoogleTest writes it once the last test is done, so a program killed
-# so whose file says that no test failed has passed. A crash, a failed test or
-# a run cut short leaves no such file, and a program that never ends is ended
-# by the test runner.
+# so whose file says that no test failed has passed. A failed test leaves a
+# file that counts it, a run cut short none or an incomplete one; a crash in
+# the teardown may leave a complete file, and then its own status (not 137)
+# stands. A program that never ends is ended by the test runner. Once it
+# ends, however it ends, the processes it started end too: one left running
+# (the program under test of a test killed half-way) would hold the test
+# runner's output open, and the entry would wait for the runner's limit.
 ot_run_tests() {
-  local result status
+  local result status output
   result=$(mktemp -u --suffix=.xml)
-  GTEST_OUTPUT="xml:$(ot_windows_path "$result")" wine "$@"
+  output="xml:$(ot_windows_path "$result")"
+  GTEST_OUTPUT=$output wine "$@"
   status=$?
+  ot_end_started "GTEST_OUTPUT=$output"
   if [ "$status" = 137 ] && ot_all_passed "$result"; then
     echo "wine-run: the tests all passed; Wine's server killed the program's Unix side as it ended" >&2
     status=0
   fi
   rm -f "$result"
   return "$status"
+}
+
+# Ends every process whose environment holds the line given: the processes a
+# test program started inherit its environment, and its result file's name
+# is its own. Wine's server sees them end as if killed.
+ot_end_started() {
+  local environ process
+  for environ in $(grep -lzxF -- "$1" /proc/[0-9]*/environ 2>/dev/null); do
+    process=${environ#/proc/}
+    process=${process%/environ}
+    [ "$process" = "$$" ] || [ "$process" = "$BASHPID" ] || kill -9 "$process" 2>/dev/null
+  done
 }
 
 # Whether a GoogleTest result file is complete and counts no failure.

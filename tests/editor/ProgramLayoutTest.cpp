@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 using edtest::CProgramRun;
@@ -32,6 +33,19 @@ HWND FocusOf(HWND main)
     info.cbSize = sizeof(info);
     ::GetGUIThreadInfo(::GetWindowThreadProcessId(main, nullptr), &info);
     return info.hwndFocus;
+}
+
+// A window as a failed focus check names it: its class and control id, and
+// its parent's.
+std::wstring Named(HWND window)
+{
+    if (!window)
+        return L"no window";
+    if (!::IsWindow(window))
+        return L"a window gone";
+    HWND parent = ::GetParent(window);
+    return CProgramRun::ClassName(window) + L" " + std::to_wstring(::GetDlgCtrlID(window)) +
+           (parent ? L" in " + CProgramRun::ClassName(parent) + L" " + std::to_wstring(::GetDlgCtrlID(parent)) : L"");
 }
 
 }  // namespace
@@ -54,16 +68,29 @@ TEST(ProgramLayout, MenuBarOpensByAltAndMnemonicAndTakesTheFocusByAltAlone)
     ::GetWindowRect(CProgramRun::FindById(main, kFormatTextBarId), &toolRect);
     EXPECT_LT(barRect.top, toolRect.top);
 
+    // The start has settled once the new report shows with the focus in it:
+    // on a loaded, emulating machine the start's first windows still come
+    // and go after the main window shows, and a focus read earlier named a
+    // window gone by the time of the check (and one in front took the
+    // foreground from the main window).
+    ASSERT_TRUE(edtest::WaitFor([&] {
+        const std::vector<HWND> reports = program.ReportFrames();
+        return reports.size() == 1 && ::IsChild(reports[0], FocusOf(main));
+    })) << "the focus is in " << Named(FocusOf(main)) << "; " << program.Shows();
     ::SetForegroundWindow(main);
-    ASSERT_TRUE(edtest::WaitFor([&] { return ::GetForegroundWindow() == main; }));
+    ASSERT_TRUE(edtest::WaitFor([&] { return ::GetForegroundWindow() == main; })) << program.Shows();
     // Alt alone goes into the menu bar and back out of it.
-    ASSERT_TRUE(edtest::WaitFor([&] { return FocusOf(main) != nullptr; }));
     HWND before = FocusOf(main);
     EXPECT_NE(menuBar, before);
+    // Where the focus was when a check of it failed, and what the program showed.
+    const auto focusSaid = [&] {
+        return L"the focus is in " + Named(FocusOf(main)) + L", it was in " + Named(before) + L"; " + program.Shows();
+    };
     PressKeys({{VK_MENU, true}, {VK_MENU, false}});
-    EXPECT_TRUE(edtest::WaitFor([&] { return FocusOf(main) == menuBar; }));
+    EXPECT_TRUE(edtest::WaitFor([&] { return FocusOf(main) == menuBar; })) << focusSaid();
+    // Alt again gives the focus back where it was.
     PressKeys({{VK_MENU, true}, {VK_MENU, false}});
-    EXPECT_TRUE(edtest::WaitFor([&] { return FocusOf(main) != menuBar; }));
+    EXPECT_TRUE(edtest::WaitFor([&] { return FocusOf(main) == before; })) << focusSaid();
 
     PressKeys({{VK_MENU, true}, {'F', true}, {'F', false}, {VK_MENU, false}});
     ASSERT_TRUE(edtest::WaitFor([&] { return program.FindPopup() != nullptr; }));
@@ -80,9 +107,11 @@ TEST(ProgramLayout, MenuBarOpensByAltAndMnemonicAndTakesTheFocusByAltAlone)
     test_support::WriteWindowScreenshot(::GetDesktopWindow(), L"editor_menu_bar_file_menu");
     PressKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
     EXPECT_TRUE(edtest::WaitFor([&] { return program.FindPopup() == nullptr; }));
-    // A second Escape leaves the menu bar for the window that had the focus.
+    // The menu closed, the keys go back to the menu bar; a second Escape
+    // leaves it for the window that had the focus.
+    EXPECT_TRUE(edtest::WaitFor([&] { return FocusOf(main) == menuBar; })) << focusSaid();
     PressKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
-    EXPECT_TRUE(edtest::WaitFor([&] { return FocusOf(main) == before; }));
+    EXPECT_TRUE(edtest::WaitFor([&] { return FocusOf(main) == before; })) << focusSaid();
 
 }
 

@@ -139,7 +139,7 @@ double LoadPerProcessor()
 
 DWORD StretchedByLoad(DWORD timeoutMs)
 {
-    return DWORD(timeoutMs * std::clamp(LoadPerProcessor(), 1.0, 8.0));
+    return std::max(timeoutMs, std::min(kLongestWaitMs, DWORD(timeoutMs * std::clamp(LoadPerProcessor(), 1.0, 8.0))));
 }
 
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)

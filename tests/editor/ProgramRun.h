@@ -34,8 +34,12 @@ constexpr DWORD kProgramWaitMs = 60000;
 // The machine's load (the host's, which Wine shows on Z:) per processor the
 // test command has (OT_PROCESSORS, else the system's count); 0 when unknown.
 double LoadPerProcessor();
+// How long a stretched wait may go on at most: it ends before the test
+// runner's limit of 30 minutes for the test's entry (CMakeLists.txt), so that
+// a wait that fails says so in the test's own words.
+constexpr DWORD kLongestWaitMs = 20 * 60 * 1000;
 // A wait's time on a machine that loaded: longer by the load per processor
-// above 1, at most eight times as long.
+// above 1, at most eight times as long and at most kLongestWaitMs.
 DWORD StretchedByLoad(DWORD timeoutMs);
 
 // Waits (polling the other process) until the condition holds; its last value.
