@@ -806,9 +806,12 @@ TEST(ProgramLayout, UserToolBarAndAnEditedMenuStayAfterARestartUntilDeleted)
     {
         CProgramRun program;
         ASSERT_TRUE(program.Start());
-        HWND bar = UserBar(program);
+        // The start makes the bar, then names it from its saved state: on a
+        // loaded machine the main window shows in between.
+        HWND bar = nullptr;
+        EXPECT_TRUE(edtest::WaitFor([&] { return (bar = UserBar(program)) && CProgramRun::Text(bar) == L"Custom 1"; }))
+            << (bar ? "the bar is named " + testing::PrintToString(CProgramRun::Text(bar)) : "no bar");
         ASSERT_NE(nullptr, bar);
-        EXPECT_EQ(L"Custom 1", CProgramRun::Text(bar));
         // It floats where it was, with its two buttons.
         const RECT frame = RectOf(::GetAncestor(bar, GA_ROOT));
         EXPECT_EQ(barFrame.left, frame.left);
