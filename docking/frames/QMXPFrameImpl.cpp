@@ -460,13 +460,10 @@ QMXPRoute CQMXPFrameImpl::RouteFrameMessage(MSG* pMsg, DWORD dwRoute) {
         if (pMsg->wParam == VK_MENU && TakeAltChordEnd())
             return QMXPRoute::Consumed;
         if (pMsg->wParam == VK_MENU && m_pMenuBar != nullptr && m_pMenuBar->GetSafeHwnd() != nullptr) {
-            // Alt alone: menu mode by keyboard, or back out of it to the
-            // window that had the focus before (the frame when it is gone).
-            if (CWnd::GetFocus() == m_pMenuBar) {
-                m_pMenuBar->Deactivate();
-                if (CWnd::GetFocus() == m_pMenuBar)
-                    m_pFrame->SetFocus();
-            } else if ((dwRoute & QMXP_ROUTE_ALT_HIDDEN) != 0 || m_pMenuBar->IsWindowVisible())
+            // Alt alone: menu mode by keyboard, or back out of it.
+            if (CWnd::GetFocus() == m_pMenuBar)
+                m_pFrame->SetFocus();
+            else if ((dwRoute & QMXP_ROUTE_ALT_HIDDEN) != 0 || m_pMenuBar->IsWindowVisible())
                 m_pMenuBar->SetFocus();
             return QMXPRoute::Consumed;
         }
