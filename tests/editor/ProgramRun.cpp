@@ -507,14 +507,17 @@ std::wstring CProgramRun::Text(HWND window)
     // The whole text, however long (a warning that lists pictures). The text
     // may change between asking its length and reading it (a progress
     // window's message): a reading that fills the room given may be cut, and
-    // is read again with more room.
+    // is read again with more room. A program whose start has not yet
+    // looked at its messages for a while counts as hung to the system,
+    // though its first message box shows: the reading waits for the answer.
     DWORD_PTR length = 0;
-    ::SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
+    const DWORD wait = StretchedByLoad(5000);
+    ::SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, wait, &length);
     std::wstring text;
     for (size_t room = std::max<size_t>(size_t(length) + 2, 256);; room *= 2) {
         text.assign(room, L'\0');
-        ::SendMessageTimeoutW(window, WM_GETTEXT, WPARAM(room), reinterpret_cast<LPARAM>(&text[0]), SMTO_ABORTIFHUNG,
-                              5000, nullptr);
+        ::SendMessageTimeoutW(window, WM_GETTEXT, WPARAM(room), reinterpret_cast<LPARAM>(&text[0]), SMTO_NORMAL, wait,
+                              nullptr);
         text.resize(wcslen(text.c_str()));
         if (text.size() + 1 < room)
             return text;
