@@ -73,7 +73,11 @@ bool Generate(const CProgramRun& program, UINT command, const std::wstring& path
 {
     edtest::ChooseFromMenu(program, static_cast<int>(command));
     HWND save = program.WaitForDialogWith(kFileNameCombo);
-    return save && edtest::AnswerFileDialogByKeys(save, path);
+    // Which step did not come, with what the program showed then.
+    EXPECT_NE(nullptr, save) << "no file dialog came; the program shows " << program.Shows();
+    const bool named = save && edtest::AnswerFileDialogByKeys(save, path);
+    EXPECT_TRUE(!save || named) << "the name box shows \"" << CProgramRun::Text(edtest::FileNameBox(save)) << "\"";
+    return named;
 }
 
 // The printed job whose name holds the token, with the size of its first page.
