@@ -41,14 +41,21 @@ ot_start_printer() {
 }
 ot_start_printer
 ot_start_display
+# The library tests' desktop, made beside the program tests' one.
+libraries_display=$(ot_use_desktop libraries && ot_start_display && echo "${OT_XVFB_STARTED:-kept}")
+(ot_use_desktop libraries && ot_start_display && ot_wine_prefix && ot_wine_server "" && ot_desktop_keeper) &
+libraries=$!
 ot_wine_prefix
-# One wine server for the whole run spares every test executable its start-up.
+# One wine server for each desktop for the whole run spares every test
+# executable its start-up.
 ot_wine_server ""
 ot_desktop_keeper
 cleanup() {
   if [ -n "$OT_XVFB_STARTED" ]; then ot_stop_display; else wineserver -k >/dev/null 2>&1 || true; fi
+  (ot_use_desktop libraries && if [ "$libraries_display" = 1 ]; then ot_stop_display; else wineserver -k >/dev/null 2>&1 || true; fi)
 }
 trap cleanup EXIT
+wait "$libraries" || { echo "wine-env: the library tests' desktop was not made"; exit 1; }
 cd "$build"
 # The tests copy every XML file they write here; the host's xmllint checks them.
 xmlcheck="$build/xmlcheck"
@@ -85,7 +92,8 @@ export OT_PRINT_CHECK_DIR
 OT_PROCESSORS=$(nproc)
 export OT_PROCESSORS
 status=0
-ctest --output-on-failure -j "$(nproc)" "$@" || status=$?
+# The two desktops' tests run side by side, and the tests of neither beside them.
+ctest --output-on-failure -j "$(( $(nproc) > 3 ? $(nproc) : 3 ))" "$@" || status=$?
 if [ "$status" != 0 ]; then
   # The failed cases and where each failed, last: a short tail of a long run's
   # output then names them.

@@ -5,6 +5,15 @@ ot_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 : "${OT_BUILD_DIR:=$ot_root/build}"
 export OT_BUILD_DIR
 export WINEPREFIX="${OT_WINEPREFIX:-$OT_BUILD_DIR/wineprefix}"
+# A desktop of its own beside the run's one, named $1: a display and a prefix
+# (so a Wine server) of its own, whose focus and foreground window no program
+# of the other desktop takes. The test command runs the library tests on one
+# beside the program tests (OT_DESKTOP names it for a test).
+ot_use_desktop() {
+  export OT_DESKTOP=$1 WINEPREFIX="$OT_BUILD_DIR/wineprefix-$1"
+  unset DISPLAY
+}
+if [ -n "${OT_DESKTOP:-}" ]; then ot_use_desktop "$OT_DESKTOP"; fi
 export WINEARCH=win32
 # OT_WINEDEBUG turns Wine channels on for a run (heap checks of a test).
 export WINEDEBUG="${OT_WINEDEBUG:--all}"
@@ -263,7 +272,7 @@ ot_wine_server() {
 # Starts the desktop's own process with no output and keeps it until the Wine
 # server ends (tests/support/DesktopKeeper.cpp says why); done once it runs.
 ot_desktop_keeper() {
-  local ready="$OT_BUILD_DIR/desktop-keeper.ready" i
+  local ready="$OT_BUILD_DIR/desktop-keeper${OT_DESKTOP:+-$OT_DESKTOP}.ready" i
   rm -f "$ready"
   setsid wine "$OT_BUILD_DIR/desktop_keeper.exe" "$(ot_windows_path "$ready")" \
     </dev/null >/dev/null 2>&1 9>&- &
@@ -306,10 +315,10 @@ ot_start_display() {
   exec 8>&-
 }
 
-# Ends the Wine server and the virtual display of this build tree.
+# Ends the Wine server and the virtual display of this build tree's desktop.
 ot_stop_display() {
   wineserver -k >/dev/null 2>&1 || true
-  local state="$OT_BUILD_DIR/xvfb"
+  local state="$OT_BUILD_DIR/xvfb${OT_DESKTOP:+-$OT_DESKTOP}"
   if [ -f "$state.pid" ]; then
     kill "$(cat "$state.pid")" 2>/dev/null || true
     rm -f "$state.pid" "$state.display"
