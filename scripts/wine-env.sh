@@ -284,13 +284,14 @@ ot_desktop_keeper() {
   echo "wine-env: the desktop keeper did not start; each test starts the desktop's process itself" >&2
 }
 
-# Uses a virtual X display when there is none: one Xvfb per build tree, started
-# on first use and shared by every later run (a Wine server keeps the display
-# it started with). Sets OT_XVFB_STARTED when this call started it.
+# Uses a virtual X display when there is none: one Xvfb per build tree and
+# desktop, started on first use and shared by every later run (a Wine server
+# keeps the display it started with). Sets OT_XVFB_STARTED when this call
+# started it.
 ot_start_display() {
   OT_XVFB_STARTED=""
   if [ -n "${DISPLAY:-}" ]; then return 0; fi
-  local state="$OT_BUILD_DIR/xvfb"
+  local state="$OT_BUILD_DIR/xvfb${OT_DESKTOP:+-$OT_DESKTOP}"
   mkdir -p "$OT_BUILD_DIR"
   exec 8>"$state.lock"
   flock 8
