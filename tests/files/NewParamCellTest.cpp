@@ -1,4 +1,5 @@
 #include "files/NewParamCell.h"
+#include "tests/support/ProcessorSeconds.h"
 
 #include <gtest/gtest.h>
 
@@ -105,11 +106,12 @@ TEST(NewParamCell, AHundredThousandAttributesAreGatheredInLinearTime)
     for (const std::string& text : strings)
         attributes.push_back(text.c_str());
     attributes.push_back(nullptr);
-    const DWORD start = ::GetTickCount();
+    // In processor time, which the machine's other work does not stretch.
+    const double start = test_support::ThreadSeconds();
     CNewParamCell cell = CNewParamCell::FromParser(nullptr, attributes.data(), 0, CNewParamCell::kAll);
     CNewParamCell merged(L"default", CNewParamCell::kAll, {"a5", "old", "extra", "x", nullptr});
     merged.Merge(cell);
-    EXPECT_LT(::GetTickCount() - start, 5000u);
+    EXPECT_LT(test_support::ThreadSeconds() - start, 5.0);
     ASSERT_EQ(merged.GetPairCount(), 100001);
     EXPECT_STREQ(merged.GetName(0), L"a5") << "a set pair keeps its place";
     EXPECT_STREQ(merged.GetValue(0), L"5");

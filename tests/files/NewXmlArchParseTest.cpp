@@ -3,6 +3,7 @@
 
 #include "files/NewXmlArch.h"
 #include "framework/KWProgressInterface.h"
+#include "tests/support/ProcessorSeconds.h"
 
 #include <gtest/gtest.h>
 
@@ -404,9 +405,9 @@ TEST_F(ArchiveParse, EntityDeclarationsAreRefusedSoThatNoEntityCanAmplify)
     for (const auto& test : cases) {
         tags.events.clear();
         AllocationWatch watch;
-        const DWORD start = ::GetTickCount();
+        const double start = test_support::ThreadSeconds();
         ParseResult r = Parse(test.text);
-        EXPECT_LT(::GetTickCount() - start, 2000u) << test.what;
+        EXPECT_LT(test_support::ThreadSeconds() - start, 2.0) << test.what;
         EXPECT_LT(AllocationWatch::Largest(), 1024u * 1024u) << test.what;
         EXPECT_NE(r.warnings.find(L"\" is refused."), std::wstring::npos) << test.what;
         EXPECT_NE(r.code, 0) << "a reference to a refused entity is an error, " << test.what;
@@ -450,9 +451,9 @@ TEST_F(ArchiveParse, AStartTagWithMoreAttributesThanTheLimitIsRefusedAtOnce)
         for (int i = 1; i < count; ++i)
             text += " a" + std::to_string(i) + "='" + std::to_string(i) + "'";
         tags.events.clear();
-        const DWORD start = ::GetTickCount();
+        const double start = test_support::ThreadSeconds();
         ParseResult r = Parse(text + "/>");
-        EXPECT_LT(::GetTickCount() - start, 5000u) << count;
+        EXPECT_LT(test_support::ThreadSeconds() - start, 5.0) << count;
         if (count == CNewXmlArch::kMaxAttributes) {
             EXPECT_EQ(r.code, 0) << filestest::ToAnsi(r.errors);
             ASSERT_EQ(r.events.size(), 2u);

@@ -3,6 +3,7 @@
 // templates carried by the document, and the problems it reports.
 #include "DocumentFixture.h"
 #include "tests/support/DamagedPictures.h"
+#include "tests/support/ProcessorSeconds.h"
 
 #include "files/BoundedPictureName.h"
 #include "files/XmlValueForms.h"
@@ -136,7 +137,8 @@ TEST_F(DocumentFiles, ALongChainOfSectionsIsKeptWithinTheDepthLimit)
         leaves.push_back(Leaf(id, id - 1, "s" + std::to_string(id)));
     CTalBaseDocument document;
     CRecordingSerializer serializer;
-    const DWORD start = ::GetTickCount();
+    // Every thread's processor time: the save hands its work to a writing thread.
+    const double start = test_support::ProcessSeconds();
     ASSERT_TRUE(LoadText(document, DocumentText(Tree(leaves)), &serializer));
     size_t sections = 0, depth = 0;
     MeasureTree(document.GetProperties().GetHeadingSection().Get(), sections, depth);
@@ -149,7 +151,7 @@ TEST_F(DocumentFiles, ALongChainOfSectionsIsKeptWithinTheDepthLimit)
     ASSERT_TRUE(Load(back, path));
     MeasureTree(back.GetProperties().GetHeadingSection().Get(), sections, depth);
     EXPECT_EQ(sections, static_cast<size_t>(count));
-    EXPECT_LT(::GetTickCount() - start, 20000u);
+    EXPECT_LT(test_support::ProcessSeconds() - start, 20.0);
 }
 
 TEST_F(DocumentFiles, AttributesAreReadInAnyOrder)

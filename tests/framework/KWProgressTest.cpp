@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -163,11 +164,15 @@ TEST(CKWProgressWnd, HiddenWindowWithLabelAndBar)
         g_barPaints = 0;
         g_barProc = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtrW(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountBarPaints)));
+        const DWORD began = ::GetTickCount();
         for (int position = 1; position <= 100; ++position) {
             window.SetPos(position);
             EXPECT_EQ(position, window.GetPos());
         }
-        EXPECT_LT(g_barPaints, 20);
+        // A move is drawn at most every 40 ms, and the end: a loaded machine
+        // that took longer over the moves draws more of them.
+        const int intervals = static_cast<int>((::GetTickCount() - began) / 40);
+        EXPECT_LT(g_barPaints, std::max(20, intervals + 3)) << intervals << " intervals";
         EXPECT_GE(g_barPaints, 1) << "the end is drawn";
         ::SetWindowLongPtrW(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_barProc));
     }

@@ -5,6 +5,7 @@
 
 #include "tests/support/DamagedPictures.h"
 #include "tests/support/KeepForReaders.h"
+#include "tests/support/ProcessorSeconds.h"
 
 #include <gtest/gtest.h>
 
@@ -179,12 +180,12 @@ TEST(PictureCheck, TiffTagsClaimingMoreThanTheFileAreRefusedAtOnce)
     for (uint16_t tag : {uint16_t(273), uint16_t(279), uint16_t(258)}) {
         const std::string path = TempPath("claims.tif");
         WriteBytes(path, Bytes(TiffClaimingValues(tag, 400000000)));
-        const DWORD start = ::GetTickCount();
+        const double start = test_support::ThreadSeconds();
         int32_t width = -1, height = -1;
         EXPECT_EQ(0, Lib().readSize(path.c_str(), &width, &height)) << tag;
         EXPECT_TRUE(ReadFile(path).empty()) << tag;
         EXPECT_TRUE(ReadFileReduced(path, 128, 128).empty()) << tag;
-        EXPECT_LT(::GetTickCount() - start, 1000u) << tag;
+        EXPECT_LT(test_support::ThreadSeconds() - start, 1.0) << tag;
     }
 }
 
