@@ -92,8 +92,10 @@ export OT_PRINT_CHECK_DIR
 OT_PROCESSORS=$(nproc)
 export OT_PROCESSORS
 status=0
-# The two desktops' tests run side by side, and the tests of neither beside them.
-ctest --output-on-failure -j "$(( $(nproc) > 3 ? $(nproc) : 3 ))" "$@" || status=$?
+# The two desktops' tests run side by side, and others beside them where there
+# are processors for them: on two, a third would starve the program tests past
+# their entry's limit.
+ctest --output-on-failure -j "$(nproc)" "$@" || status=$?
 if [ "$status" != 0 ]; then
   # The failed cases and where each failed, last: a short tail of a long run's
   # output then names them.
