@@ -10,7 +10,7 @@
 
 namespace {
 
-const DWORD kOpenFlags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_LONGNAMES;
+const DWORD kImportFlags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_LONGNAMES;
 // The box the preview picture is read into; the pane fits it to its size.
 constexpr uint32_t kPreviewSide = 256;
 
@@ -40,7 +40,7 @@ HBITMAP KWMakeImagePreview(const wchar_t* file, int)
 CKWImportFileDialog::CKWImportFileDialog(const CQMFormatInfo* formats, uint32_t category, uint32_t defaultFlags,
                                          const wchar_t* defaultExt, bool preview, const wchar_t* title,
                                          bool multiSelect)
-    : CFileDialog(TRUE, defaultExt, nullptr, kOpenFlags | (multiSelect ? OFN_ALLOWMULTISELECT : 0)),
+    : CFileDialog(TRUE, defaultExt, nullptr, kImportFlags | (multiSelect ? OFN_ALLOWMULTISELECT : 0)),
       m_formats(formats), m_category(category), m_showPreview(preview), m_files(kFileBufferChars + 1, L'\0')
 {
     m_preview.SetPreviewMaker(KWMakeImagePreview);

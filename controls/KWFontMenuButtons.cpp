@@ -11,12 +11,6 @@ IMPLEMENT_DYNCREATE(CKWFontMenuButtonBase, CQMXPToolbarMenuButton)
 IMPLEMENT_DYNCREATE(CQMXPToolbarFontNameMenuButton, CKWFontMenuButtonBase)
 IMPLEMENT_DYNCREATE(CQMXPToolbarFontSizeMenuButton, CKWFontMenuButtonBase)
 
-namespace {
-
-constexpr int kMaxFontSize = 1670;
-
-}  // namespace
-
 void CKWFontMenuButtonBase::AddMenuItem(UINT command, const CString& text)
 {
     m_listCommands.AddTail(new CQMXPToolbarMenuButton(command, nullptr, -1, text));

@@ -2,9 +2,6 @@
 
 namespace {
 
-// The largest size a text run takes, in points.
-const int kMaxFontSize = 1670;
-
 CString& ChosenName()
 {
     static CString s_name;

@@ -5,6 +5,9 @@
 // buttons read them.
 #include "platform/classlib/String.h"
 
+// The largest size a text run takes, in points.
+constexpr int kMaxFontSize = 1670;
+
 const CString& GetChosenFontName();
 void SetChosenFontName(const CString& name);
 // 0 while none was chosen; at most 1670.

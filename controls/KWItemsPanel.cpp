@@ -1,15 +1,8 @@
 #include "controls/KWItemsPanel.h"
 
+#include "framework/KWKeyRecord.h"
+
 #include <algorithm>
-
-namespace {
-
-bool EitherKeyDown(int left, int right)
-{
-    return ::GetKeyState(left) < 0 || ::GetKeyState(right) < 0;
-}
-
-}  // namespace
 
 CKWItemsPanel::CKWItemsPanel() = default;
 

@@ -89,3 +89,9 @@ public:
 
 // The running application object when it offers the document's services; else null.
 CTalDocumentApp* GetTalDocumentApp();
+// Its preferences; null without one.
+inline CTalPrefs* GetTalDocumentPrefs()
+{
+    CTalDocumentApp* app = GetTalDocumentApp();
+    return app ? &app->GetPrefs() : nullptr;
+}

@@ -18,12 +18,6 @@ void DrawWatermarksPreview(IKWGraphics* graphics, CKWImageControlImp* control, v
     static_cast<CDocPropertiesPage3*>(context)->DrawPreview(graphics, control);
 }
 
-CTalPrefs* ApplicationPrefs()
-{
-    CTalDocumentApp* app = GetTalDocumentApp();
-    return app ? &app->GetPrefs() : nullptr;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDocPropertiesPage3, CTalPropertiesPage)
@@ -45,7 +39,7 @@ BOOL CDocPropertiesPage3::OnInitDialog()
     m_showAll.CreateImp(::GetDlgItem(m_hWnd, IDC_WMS_SHOW_ALL));
     m_properties.CreateImp(::GetDlgItem(m_hWnd, IDC_WMS_PROPERTIES));
     m_remove.CreateImp(::GetDlgItem(m_hWnd, IDC_WMS_REMOVE));
-    const CTalPrefs* prefs = ApplicationPrefs();
+    const CTalPrefs* prefs = GetTalDocumentPrefs();
     m_showAll.SetCheck(prefs && prefs->GetShowAllWatermarks() ? BST_CHECKED : BST_UNCHECKED);
     m_preview.Attach(IDC_PROP_PREVIEW, this);
     m_preview.SetDrawCallback(DrawWatermarksPreview, this);
@@ -131,7 +125,7 @@ void CDocPropertiesPage3::OnRemove()
 void CDocPropertiesPage3::OnShowAll()
 {
     // Kept at once: the preference outlives a cancelled sheet.
-    if (CTalPrefs* prefs = ApplicationPrefs())
+    if (CTalPrefs* prefs = GetTalDocumentPrefs())
         prefs->SetShowAllWatermarks(m_showAll.GetCheck() == BST_CHECKED);
     m_preview.Invalidate();
     SetModified(TRUE);

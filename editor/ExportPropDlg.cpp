@@ -13,12 +13,6 @@ constexpr int kOptionIds[] = {IDC_EXP_TITLE_PAGE, IDC_EXP_CONTENTS,   IDC_EXP_NU
                               IDC_EXP_GRAYSCALE,  IDC_EXP_WATERMARKS, IDC_EXP_DESCRIPTIONS};
 constexpr int kGrayscaleOption = 3;
 
-CTalPrefs* ApplicationPrefs()
-{
-    CTalDocumentApp* app = GetTalDocumentApp();
-    return app ? &app->GetPrefs() : nullptr;
-}
-
 }  // namespace
 
 CExportPropDlg::CExportPropDlg(CTalDocProperties* properties, CWnd* pParentWnd)
@@ -42,7 +36,7 @@ BOOL CExportPropDlg::OnInitDialog()
         m_options[i].SetCheck(m_properties && *OptionField(i) ? BST_CHECKED : BST_UNCHECKED);
     }
     m_showAgain.CreateImp(GetItemWindow(IDC_EXP_SHOW_AGAIN));
-    const CTalPrefs* prefs = ApplicationPrefs();
+    const CTalPrefs* prefs = GetTalDocumentPrefs();
     m_showAgain.SetCheck(prefs && prefs->GetShowExportDialog() ? BST_CHECKED : BST_UNCHECKED);
     return result;
 }
@@ -60,6 +54,6 @@ void CExportPropDlg::OnOK()
         if (i == kGrayscaleOption)
             m_grayscaleChanged = 1;
     }
-    if (CTalPrefs* prefs = ApplicationPrefs())
+    if (CTalPrefs* prefs = GetTalDocumentPrefs())
         prefs->SetShowExportDialog(m_showAgain.GetCheck() == BST_CHECKED);
 }

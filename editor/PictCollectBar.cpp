@@ -10,6 +10,7 @@
 #include "editor/TalApplication.h"
 #include "framework/KWFolderFormatScan.h"
 #include "framework/KWFolderScanner.h"
+#include "framework/KWKeyRecord.h"
 #include "model/TalPrefs.h"
 #include "platform/classlib/MessageMap.h"
 #include "platform/classlib/StringResource.h"
@@ -47,11 +48,6 @@ struct DockSide {
     int32_t dockBarId;
 };
 const DockSide kDockSides[] = {{0x1000, 59420}, {0x2000, 59419}, {0x4000, 59421}, {0x8000, 59422}};
-
-bool EitherKeyDown(int left, int right)
-{
-    return ::GetKeyState(left) < 0 || ::GetKeyState(right) < 0;
-}
 
 }  // namespace
 

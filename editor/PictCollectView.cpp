@@ -10,6 +10,7 @@
 #include "framework/KWDragInfo.h"
 #include "framework/KWGdipBitmap.h"
 #include "framework/KWGraphics.h"
+#include "framework/KWKeyRecord.h"
 #include "framework/KWRasterLib.h"
 #include "appwindows/KWAccessors.h"
 #include "model/TalFileNamesData.h"
@@ -19,14 +20,9 @@
 
 namespace {
 
-const int kInset = 2;
+const int kThumbnailInset = 2;
 // The drag-information kind of image file names.
 const uint32_t kKindFileNames = 0;
-
-bool EitherKeyDown(int left, int right)
-{
-    return ::GetKeyState(left) < 0 || ::GetKeyState(right) < 0;
-}
 
 CTalDocument* ActiveReport()
 {
@@ -99,10 +95,10 @@ void CPictCollectView::DrawItem(int index, IKWGraphics& graphics, const RECT& ce
     const int width = static_cast<int>(thumbnail->width);
     const int height = static_cast<int>(thumbnail->height);
     // Unscaled, centred in the cell inside its inset.
-    int left = cell.left + kInset;
-    int top = cell.top + kInset;
-    const int freeWidth = cell.right - cell.left - 2 * kInset - width;
-    const int freeHeight = cell.bottom - cell.top - 2 * kInset - height;
+    int left = cell.left + kThumbnailInset;
+    int top = cell.top + kThumbnailInset;
+    const int freeWidth = cell.right - cell.left - 2 * kThumbnailInset - width;
+    const int freeHeight = cell.bottom - cell.top - 2 * kThumbnailInset - height;
     if (freeWidth > 1)
         left += freeWidth / 2;
     if (freeHeight > 1)

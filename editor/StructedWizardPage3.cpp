@@ -18,8 +18,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The open dialog's categories of images.
-constexpr uint32_t kImageKinds = 1025;
 constexpr int kThumbnailSize = 128;
 
 }  // namespace
@@ -198,7 +196,7 @@ void CStructedWizardPage3::OnAddImages()
         m_images.EndEditLabel(false);
     if (SectionOf(m_current)) {
         CTalApplication* app = GetTalApp();
-        CKWImportFileDialog dialog(app->GetFormatList(), kImageKinds, 0, nullptr, true, nullptr, true);
+        CKWImportFileDialog dialog(app->GetFormatList(), CTalApplication::kImageKinds, 0, nullptr, true, nullptr, true);
         dialog.SetInitialDir(m_lastFolder);
         if (dialog.DoModal() == IDOK) {
             std::vector<CString> paths;

@@ -24,6 +24,8 @@ class CThemeHelperST;
 class CTalApplication : public CKWBaseApplication, public CTalDocumentApp {
     DECLARE_DYNAMIC(CTalApplication)
 public:
+    // The image files of the "Open Image" dialog (its categories).
+    static constexpr uint32_t kImageKinds = 1025;
     // The workspace's registry section, below the application's key.
     static const wchar_t kRegistrySection[];
 

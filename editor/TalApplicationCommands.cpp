@@ -56,8 +56,6 @@ enum : UINT {
 
 // The report-template files (the format list's kind).
 constexpr uint32_t kTemplateKind = 16384;
-// The image files of the "Open Image" dialog.
-constexpr uint32_t kImageKinds = 1025;
 // The About box's colours.
 constexpr COLORREF kAboutCreditsColor = 0x8CB085;
 constexpr COLORREF kAboutTextColor = 0xFFFFFF;
@@ -265,7 +263,7 @@ bool CTalApplication::ChooseImageFiles(std::vector<CString>& files)
 {
     CString title;
     AfxLoadStringResource(IDS_TAL_OPEN_IMAGE, title);
-    CKWImportFileDialog dialog(GetFormatList(), kImageKinds, 0, nullptr, true, title, true);
+    CKWImportFileDialog dialog(GetFormatList(), CTalApplication::kImageKinds, 0, nullptr, true, title, true);
     dialog.SetInitialDir(m_prefs->GetAddPicturePath());
     if (dialog.DoModal() != IDOK)
         return false;

@@ -5,18 +5,10 @@
 
 #include "editor/PictCollectBar.h"
 #include "appwindows/KWFolderChooseDlg.h"
+#include "framework/KWKeyRecord.h"
 #include "model/TalPrefs.h"
 #include "platform/classlib/CmdUI.h"
 #include "platform/classlib/FrameWnd.h"
-
-namespace {
-
-bool EitherKeyDown(int left, int right)
-{
-    return ::GetKeyState(left) < 0 || ::GetKeyState(right) < 0;
-}
-
-}  // namespace
 
 CPictCollectBar* CTalApplication::FindPictCollectBar() const
 {

@@ -14,6 +14,7 @@
 #include "framework/KWDropData.h"
 #include "framework/KWFolderFormatScan.h"
 #include "framework/KWFolderScanner.h"
+#include "framework/KWKeyRecord.h"
 #include "framework/KWPathUtils.h"
 #include "framework/KWRasterImage.h"
 #include "framework/KWRasterLib.h"
@@ -42,11 +43,6 @@ constexpr UINT kDragImageTextFlags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT
 // was then on its label: a move that changes neither repaints nothing.
 HTREEITEM s_markItem = nullptr;
 bool s_markOnLabel = false;
-
-bool EitherKeyDown(int left, int right)
-{
-    return ::GetKeyState(left) < 0 || ::GetKeyState(right) < 0;
-}
 
 // The record restored from a dropped block; false when it does not restore.
 bool LoadRecord(const uint8_t* data, size_t size, CKWSerialData& record)

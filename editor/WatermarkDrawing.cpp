@@ -32,7 +32,6 @@ constexpr double kLeastPreviewNumberPoints = 6.0;
 // one: 3 pixels for the middle row, 6 for the bottom row.
 constexpr double kPageNumberRise = 3.0;
 constexpr int kGdipUnitPoint = 3;
-constexpr double kMillimetresPerInch = 25.4;
 const wchar_t kFallbackFace[] = L"Times New Roman";
 
 // The size in points of a preview's text: a text of the given size on the
@@ -88,7 +87,7 @@ double TalWatermarkLengthToMm(double value, int unit)
     // as the exports read them.
     if (unit == CTalWatermark::kUnitMillimetre)
         return value;
-    return value * kMillimetresPerInch;
+    return value * CTalWatermark::kMillimetresPerInch;
 }
 
 TalFittedBox TalFitBox(double ratio, double areaWidth, double areaHeight, double shrink, double offset, double edge,

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr double kInchesPerMillimetre = 0.03937007874015748;
-constexpr double kMillimetresPerInch = 25.4;
 // A new image fills this share of the page.
 constexpr double kImageShareOfPage = 0.8;
 constexpr int kInchUnit = CTalWatermark::kUnitInch;
@@ -320,7 +318,7 @@ void CWatermarkPropDlg::OnUnitChosen()
         return;
     m_unitRow = row;
     const bool inch = row == kUnitRowInch;
-    const double factor = inch ? kInchesPerMillimetre : kMillimetresPerInch;
+    const double factor = inch ? CTalWatermark::kInchesPerMillimetre : CTalWatermark::kMillimetresPerInch;
     m_watermark->m_unit = inch ? kInchUnit : kMillimetreUnit;
     m_watermark->m_width *= factor;
     m_watermark->m_height *= factor;
@@ -360,7 +358,7 @@ void CWatermarkPropDlg::ApplyImagePath()
         if (g_rasterLib.GetImageSize(static_cast<uint32_t>(m_watermark->m_pictureId), size) && size.cy > 0)
             m_aspect = static_cast<double>(size.cx) / size.cy;
         const bool inch = UnitIsInch();
-        const double scale = inch ? 1.0 / kMillimetresPerInch : 1.0;
+        const double scale = inch ? 1.0 / CTalWatermark::kMillimetresPerInch : 1.0;
         const double pageWidth = m_sheet ? m_sheet->m_pageWidthMm * scale : 0;
         const double pageHeight = m_sheet ? m_sheet->m_pageHeightMm * scale : 0;
         double width = kImageShareOfPage * pageWidth;

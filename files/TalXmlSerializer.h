@@ -31,6 +31,9 @@ class CTalTags;
 class CTalTemplateTags;
 class CTalTextFormat;
 
+// The line of a load's report for a picture file that cannot be read.
+constexpr wchar_t kCannotOpenFile[] = L"Cannot open file %ls";
+
 class CTalXmlSerializer {
 public:
     CTalXmlSerializer();

@@ -28,7 +28,6 @@
 namespace {
 
 const wchar_t kSaveErrorsHeading[] = L"Some errors have occured during saving the document:";
-const wchar_t kCannotOpenFile[] = L"Cannot open file %ls";
 const wchar_t kNotSavedForUnread[] = L"The document is not saved: it would lose these pictures.";
 // XML parsers refuse elements nested deeper than 256 levels.
 const int32_t kMaxLeafsNesting = 200;

@@ -19,7 +19,6 @@
 namespace {
 
 const wchar_t kLoadErrorsHeading[] = L"Some errors have occured during loading the document:";
-const wchar_t kCannotOpenFile[] = L"Cannot open file %ls";
 const wchar_t kTemplateProblem[] = L"%ls: %ls";
 // The text formats every loaded document has.
 const int32_t kLastTextFormat = 10;

@@ -159,7 +159,7 @@ const size_t kStoreBlock = 128 * 1024;
 // Blocks hold a store write and the bytes of one more piece of text.
 const size_t kBlockCapacity = 2 * kStoreBlock + 8;
 // Blocks in flight between the decoding and the writing thread.
-const int kBlockCount = 8;
+const int kBlocksInFlight = 8;
 
 }  // namespace
 
@@ -605,7 +605,7 @@ bool CXmlPreprocessFile::Scan(Images& found, CKWProgressInterface* progress)
     if (progress)
         progress->BeginStage(static_cast<int>(GetLength() / kProgressBytes + 1));
     const std::wstring recorded = m_recordedFile.empty() ? m_path : m_recordedFile;
-    CKWWriteBehind writer(kBlockCapacity, kBlockCount);
+    CKWWriteBehind writer(kBlockCapacity, kBlocksInFlight);
     m_writer = &writer;
     m_stored.clear();
     m_taken.clear();
@@ -680,7 +680,7 @@ uint32_t CXmlPreprocessFile::TakeAnew(const wchar_t* readPath, const KWPictureCo
     CXmlPreprocessFile file(readPath);
     if (!file.IsOpen())
         return 0;
-    CKWWriteBehind writer(kBlockCapacity, kBlockCount);
+    CKWWriteBehind writer(kBlockCapacity, kBlocksInFlight);
     file.m_writer = &writer;
     file.Rewind(copy.textStart);
     const std::string endMarker = "</" + copy.element + ">";

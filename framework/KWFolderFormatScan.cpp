@@ -10,14 +10,6 @@
 
 namespace {
 
-CString WithBackslash(const wchar_t* folder)
-{
-    CString result(folder);
-    if (!result.IsEmpty() && result[result.GetLength() - 1] != L'\\')
-        result += L'\\';
-    return result;
-}
-
 // The library's own format list, released with the library's own function.
 class CLibraryFormatList {
 public:

@@ -1,5 +1,7 @@
 #include "framework/KWFolderScanner.h"
 
+#include "framework/KWPathUtils.h"
+
 #include <windows.h>
 #include <shlobj.h>
 
@@ -13,13 +15,6 @@ constexpr int kLocalAppDataCreate = 0x801C;
 bool IsDotsEntry(const wchar_t* name)
 {
     return std::wcscmp(name, L".") == 0 || std::wcscmp(name, L"..") == 0;
-}
-
-CString WithBackslash(CString folder)
-{
-    if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != L'\\')
-        folder += L'\\';
-    return folder;
 }
 
 }  // namespace

@@ -21,11 +21,6 @@ const double kDegreesPerRadian = 57.29577951308232;
 // Where in its device pixel a printed picture's top-left corner is put.
 const double kIntoDevicePixel = 0.75;
 
-REAL F(double value)
-{
-    return static_cast<REAL>(value);
-}
-
 }  // namespace
 
 CKWGdiPlusDraw::CKWGdiPlusDraw(HDC dc)
@@ -202,7 +197,7 @@ int CKWGdiPlusDraw::FillAndStrokePath(const CKWPen& pen, const CKWBrush& brush)
 
 int CKWGdiPlusDraw::AddLine(double x1, double y1, double x2, double y2)
 {
-    return Track(GdipAddPathLine(m_path, F(x1), F(y1), F(x2), F(y2)));
+    return Track(GdipAddPathLine(m_path, GdipReal(x1), GdipReal(y1), GdipReal(x2), GdipReal(y2)));
 }
 
 int CKWGdiPlusDraw::AddLine(const CKWDoublePoint& p1, const CKWDoublePoint& p2)
@@ -217,13 +212,13 @@ int CKWGdiPlusDraw::AddPolyline(const CKWDoublePoint* points, int count)
     std::vector<PointF> converted;
     converted.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        converted.push_back(PointF(F(points[i].x), F(points[i].y)));
+        converted.push_back(PointF(GdipReal(points[i].x), GdipReal(points[i].y)));
     return Track(GdipAddPathLine2(m_path, converted.data(), count));
 }
 
 int CKWGdiPlusDraw::AddRectangle(double x, double y, double width, double height)
 {
-    return Track(GdipAddPathRectangle(m_path, F(x), F(y), F(width), F(height)));
+    return Track(GdipAddPathRectangle(m_path, GdipReal(x), GdipReal(y), GdipReal(width), GdipReal(height)));
 }
 
 int CKWGdiPlusDraw::AddRectangle(const CKWDoublePoint& p1, const CKWDoublePoint& p2)
@@ -241,15 +236,15 @@ int CKWGdiPlusDraw::AddRectangle(const CKWDoubleRect& rect)
 
 int CKWGdiPlusDraw::AddEllipse(double x, double y, double width, double height)
 {
-    return Track(GdipAddPathEllipse(m_path, F(x), F(y), F(width), F(height)));
+    return Track(GdipAddPathEllipse(m_path, GdipReal(x), GdipReal(y), GdipReal(width), GdipReal(height)));
 }
 
 int CKWGdiPlusDraw::AddArc(double x, double y, double width, double height,
                            double startAngle, double sweepAngle)
 {
-    return Track(GdipAddPathArc(m_path, F(x), F(y), F(width), F(height),
-                                F(startAngle * kDegreesPerRadian),
-                                F(sweepAngle * kDegreesPerRadian)));
+    return Track(GdipAddPathArc(m_path, GdipReal(x), GdipReal(y), GdipReal(width), GdipReal(height),
+                                GdipReal(startAngle * kDegreesPerRadian),
+                                GdipReal(sweepAngle * kDegreesPerRadian)));
 }
 
 int CKWGdiPlusDraw::AddArc(const CKWDoubleRect& rect, double startAngle, double sweepAngle)
@@ -262,17 +257,17 @@ int CKWGdiPlusDraw::AddArc(const CKWDoubleRect& rect, double startAngle, double 
 
 int CKWGdiPlusDraw::Translate(double dx, double dy)
 {
-    return Track(GdipTranslateWorldTransform(m_graphics, F(dx), F(dy), MatrixOrderPrepend));
+    return Track(GdipTranslateWorldTransform(m_graphics, GdipReal(dx), GdipReal(dy), MatrixOrderPrepend));
 }
 
 int CKWGdiPlusDraw::Rotate(double degrees)
 {
-    return Track(GdipRotateWorldTransform(m_graphics, F(degrees), MatrixOrderPrepend));
+    return Track(GdipRotateWorldTransform(m_graphics, GdipReal(degrees), MatrixOrderPrepend));
 }
 
 int CKWGdiPlusDraw::Scale(double sx, double sy)
 {
-    return Track(GdipScaleWorldTransform(m_graphics, F(sx), F(sy), MatrixOrderPrepend));
+    return Track(GdipScaleWorldTransform(m_graphics, GdipReal(sx), GdipReal(sy), MatrixOrderPrepend));
 }
 
 double CKWGdiPlusDraw::GetDeviceScale()
@@ -330,7 +325,7 @@ int CKWGdiPlusDraw::PushClipRect(double x, double y, double width, double height
         return status;
     }
     m_savedClips.push_back(region);
-    return Track(GdipSetClipRect(m_graphics, F(x), F(y), F(width), F(height), CombineModeReplace));
+    return Track(GdipSetClipRect(m_graphics, GdipReal(x), GdipReal(y), GdipReal(width), GdipReal(height), CombineModeReplace));
 }
 
 int CKWGdiPlusDraw::PopClip()
@@ -360,9 +355,9 @@ int CKWGdiPlusDraw::DrawImageClipped(double x, double y, double width, double he
         if (status == Ok)
             status = Track(GdipGetClip(m_graphics, before));
         if (status == Ok)
-            status = Track(GdipSetClipRect(m_graphics, F(clip->left), F(clip->top),
-                                           F(clip->right - clip->left),
-                                           F(clip->bottom - clip->top), CombineModeReplace));
+            status = Track(GdipSetClipRect(m_graphics, GdipReal(clip->left), GdipReal(clip->top),
+                                           GdipReal(clip->right - clip->left),
+                                           GdipReal(clip->bottom - clip->top), CombineModeReplace));
         if (status != Ok) {
             if (before)
                 GdipDeleteRegion(before);
@@ -372,8 +367,8 @@ int CKWGdiPlusDraw::DrawImageClipped(double x, double y, double width, double he
     if (IsPrinter())
         MoveIntoDevicePixel(x, y);
     const int status = ownSize
-        ? Track(GdipDrawImage(m_graphics, image->Get(), F(x), F(y)))
-        : Track(GdipDrawImageRect(m_graphics, image->Get(), F(x), F(y), F(width), F(height)));
+        ? Track(GdipDrawImage(m_graphics, image->Get(), GdipReal(x), GdipReal(y)))
+        : Track(GdipDrawImageRect(m_graphics, image->Get(), GdipReal(x), GdipReal(y), GdipReal(width), GdipReal(height)));
     if (before) {
         Track(GdipSetClipRegion(m_graphics, before, CombineModeReplace));
         GdipDeleteRegion(before);
@@ -389,10 +384,10 @@ void CKWGdiPlusDraw::MoveIntoDevicePixel(double& x, double& y)
     // that pixel prints black: a dark line along the picture's top and left
     // edges. Three quarters into a device pixel, the picture's corner rounds
     // to the next pixel, which lies inside it.
-    GpPointF corner(F(x), F(y));
+    GpPointF corner(GdipReal(x), GdipReal(y));
     if (GdipTransformPoints(m_graphics, CoordinateSpaceDevice, CoordinateSpaceWorld, &corner, 1) != Ok)
         return;
-    GpPointF moved(F(std::floor(corner.X) + kIntoDevicePixel), F(std::floor(corner.Y) + kIntoDevicePixel));
+    GpPointF moved(GdipReal(std::floor(corner.X) + kIntoDevicePixel), GdipReal(std::floor(corner.Y) + kIntoDevicePixel));
     if (GdipTransformPoints(m_graphics, CoordinateSpaceWorld, CoordinateSpaceDevice, &moved, 1) != Ok)
         return;
     x = moved.X;

@@ -24,6 +24,9 @@ class GpFont;
 
 class CDC;
 
+// A coordinate as GDI+ takes it (its REAL is a float).
+inline float GdipReal(double value) { return static_cast<float>(value); }
+
 class CKWGdiPlusDraw : public CKWWinGraphics {
 public:
     // Over a device context (text anti-aliased); the caller keeps the context

@@ -20,11 +20,6 @@ namespace {
 // Beyond this GetOutlineTextMetricsW's size answer is not believed.
 const UINT kOutlineMetricsSizeLimit = 0x0FFFFFFF;
 
-REAL F(double value)
-{
-    return static_cast<REAL>(value);
-}
-
 // The generic typographic format belongs to GDI+ and is never deleted.
 GpStringFormat* GenericTypographic()
 {
@@ -77,7 +72,7 @@ int CKWGdiPlusDraw::DrawString(double x, double y, double width, double height,
     GdipSetStringFormatLineAlign(format, static_cast<StringAlignment>(
         (flags >> KWDRAWSTRING_VALIGN_SHIFT) & KWDRAWSTRING_ALIGN_MASK));
 
-    RectF layout(F(x), F(y), F(width), F(height));
+    RectF layout(GdipReal(x), GdipReal(y), GdipReal(width), GdipReal(height));
     if (flags & KWDRAWSTRING_GROW_TO_FIT) {
         // A box too low for even one line measures as nothing: give it the
         // height of the text wrapped at the box's width.
@@ -89,7 +84,7 @@ int CKWGdiPlusDraw::DrawString(double x, double y, double width, double height,
             if (Track(GdipMeasureString(m_graphics, text, length, font.GetFont(), &unbounded,
                                         format, &whole, nullptr, nullptr)) == Ok
                 && whole.Width > layout.Width && layout.Width > 0)
-                layout.Height = F((whole.Width / layout.Width + 0.99) * whole.Height);
+                layout.Height = GdipReal((whole.Width / layout.Width + 0.99) * whole.Height);
         }
     }
     status = Track(GdipDrawString(m_graphics, text, length, font.GetFont(), &layout, format, made));
@@ -122,7 +117,7 @@ int CKWGdiPlusDraw::DrawStringAt(double x, double y, const wchar_t* text, int le
             GpFont* drawn = plain ? plain : font.GetFont();
             if (!IsScaled() || !DrawLineLaidOut(x, y, text, length, drawn, made, status, nullptr)) {
                 // A zero-size layout box: one line, no wrapping, no clipping.
-                const RectF at(F(x), F(y), 0, 0);
+                const RectF at(GdipReal(x), GdipReal(y), 0, 0);
                 status = Track(GdipDrawString(m_graphics, text, length, drawn, &at, GenericTypographic(), made));
             }
             if (plain) {
@@ -209,7 +204,7 @@ int CKWGdiPlusDraw::DrawUnderline(double x, double y, double width, const CKWFon
     // Design units become the drawing's through the em.
     const double scale = emSize / em;
     const double top = y + (ascent + below - thickness / 2) * scale;
-    return Track(GdipFillRectangle(m_graphics, brush, F(x), F(top), F(width), F(std::max(thickness * scale, 0.5))));
+    return Track(GdipFillRectangle(m_graphics, brush, GdipReal(x), GdipReal(top), GdipReal(width), GdipReal(std::max(thickness * scale, 0.5))));
 }
 
 int CKWGdiPlusDraw::GetCharWidths(const wchar_t* text, int length, const CKWFont& font,

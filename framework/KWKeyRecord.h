@@ -23,3 +23,9 @@ struct CKWKeyRecord {
         return record;
     }
 };
+
+// Whether either of a pair of keys (the left and right Shift, say) is down now.
+inline bool EitherKeyDown(int left, int right)
+{
+    return ::GetKeyState(left) < 0 || ::GetKeyState(right) < 0;
+}

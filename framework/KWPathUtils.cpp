@@ -142,3 +142,11 @@ void CombineRelativePath(const wchar_t* relative, const wchar_t* base, CString& 
     result += scan;
     NormalizePathSeparators(result);
 }
+
+CString WithBackslash(const wchar_t* folder)
+{
+    CString result(folder);
+    if (!result.IsEmpty() && result[result.GetLength() - 1] != L'\\')
+        result += L'\\';
+    return result;
+}

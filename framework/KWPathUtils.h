@@ -14,6 +14,9 @@ int FindNextPathSeparator(const wchar_t* path, int start, wchar_t* ch = nullptr)
 // Every ':' or '/' after the drive part (after ":\" when present) becomes '\'.
 void NormalizePathSeparators(CString& path);
 
+// The folder with a final backslash, added when it has none; empty stays empty.
+CString WithBackslash(const wchar_t* folder);
+
 // The part before the last separator; empty when there is none or it is the first character.
 CString GetPathDirectory(const wchar_t* path);
 

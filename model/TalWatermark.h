@@ -11,6 +11,7 @@
 
 class CTalWatermark {
 public:
+    static constexpr double kMillimetresPerInch = 25.4;
     enum : int32_t { kText = 0, kImage = 1, kPageNumber = 2 };
     // Unit codes of the measurement-unit table that the watermark uses. Every
     // code other than millimetres counts as inches, the default 7 included.

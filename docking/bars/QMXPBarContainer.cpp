@@ -33,7 +33,6 @@ BOOL IsShown(const CWnd* pWnd) { return pWnd != nullptr && (pWnd->GetStyle() & W
 
 // A tabbed bar is a pane with the control id -1; it is stored with its tabs,
 // and one that holds no tabs leaves an empty place.
-constexpr UINT kTabbedBarID = 0xFFFFFFFF;
 
 }  // namespace
 

@@ -19,6 +19,8 @@ class CWnd;
 class CQMXPBarContainer : public CObject {
     DECLARE_DYNCREATE(CQMXPBarContainer)
 public:
+    // The id under which a container stores its tabbed bar.
+    static constexpr UINT kTabbedBarID = 0xFFFFFFFF;
     CQMXPBarContainer(CQMXPBarContainerManager* pManager = nullptr, CQMXPDockingControlBar* pLeftBar = nullptr,
                       CQMXPDockingControlBar* pRightBar = nullptr, CQMXPSlider* pSlider = nullptr);
     // Deletes both subtrees and destroys an inner slider's window; the panes stay.

@@ -19,7 +19,6 @@ namespace {
 
 // Pixels the default slider stays away from the far edge of the client area.
 constexpr int kDockingMargin = 4;
-constexpr UINT kTabbedBarID = 0xFFFFFFFF;
 
 CQMXPDockingControlBar* PaneAt(const CObList& list, POSITION pos) {
     return static_cast<CQMXPDockingControlBar*>(list.GetAt(pos));
@@ -821,7 +820,7 @@ void CQMXPBarContainerManager::Serialize(CArchive& ar) {
             if (pBar->GetSafeHwnd() == nullptr)
                 continue;
             auto* pTabbedBar = DYNAMIC_DOWNCAST(CQMXPBaseTabbedBar, pBar);
-            if (static_cast<UINT>(pBar->GetDlgCtrlID()) != kTabbedBarID ||
+            if (static_cast<UINT>(pBar->GetDlgCtrlID()) != CQMXPBarContainer::kTabbedBarID ||
                 (pTabbedBar != nullptr && pTabbedBar->GetTabsNum() > 0 && pTabbedBar->GetTabWnd(0) != nullptr))
                 lstStored.AddTail(pBar);
         }
@@ -830,7 +829,7 @@ void CQMXPBarContainerManager::Serialize(CArchive& ar) {
             auto* pBar = static_cast<CWnd*>(lstStored.GetNext(pos));
             const UINT nID = static_cast<UINT>(pBar->GetDlgCtrlID());
             ar << nID;
-            if (nID == kTabbedBarID)
+            if (nID == CQMXPBarContainer::kTabbedBarID)
                 ar << static_cast<UINT>(static_cast<CQMXPBaseTabbedBar*>(pBar)->GetTabWnd(0)->GetDlgCtrlID());
         }
         return;
@@ -844,7 +843,7 @@ void CQMXPBarContainerManager::Serialize(CArchive& ar) {
     for (UINT i = 0; i < nCount; ++i) {
         UINT nID = 0;
         ar >> nID;
-        if (nID == kTabbedBarID) {
+        if (nID == CQMXPBarContainer::kTabbedBarID) {
             UINT nFirstTabID = 0;
             ar >> nFirstTabID;
             CQMXPDockingControlBar* pTabbedBar = FindTabbedBarBySiblingID(nFirstTabID);

@@ -28,7 +28,6 @@ IMPLEMENT_DYNAMIC(CQMXPBaseControlBar, CWnd)
 
 namespace {
 
-constexpr DWORD kAlignMask = 0xF000;
 constexpr DWORD kHorzMask = 0xA000;
 // The only bit of the extra flags that survives creation.
 constexpr DWORD kExtraFlagsKept = 0x10000000;
@@ -65,7 +64,7 @@ CQMXPBaseControlBar::~CQMXPBaseControlBar() = default;
 void CQMXPBaseControlBar::Serialize(CArchive& ar) {
     CWnd::Serialize(ar);
     if (ar.IsStoring()) {
-        ar << static_cast<DWORD>(m_dwStyle & kAlignMask);
+        ar << static_cast<DWORD>(m_dwStyle & CBRS_ALIGN_ANY);
         ar << static_cast<DWORD>(IsVisible() ? 1 : 0);
     } else {
         DWORD dwAlign = 0;
@@ -116,7 +115,7 @@ BOOL CQMXPBaseControlBar::CanBeDocked(CQMXPBaseControlBar*) const { return FALSE
 
 BOOL CQMXPBaseControlBar::CanBeAttached() const { return FALSE; }
 
-DWORD CQMXPBaseControlBar::GetCurrentAlignment() const { return m_dwStyle & kAlignMask; }
+DWORD CQMXPBaseControlBar::GetCurrentAlignment() const { return m_dwStyle & CBRS_ALIGN_ANY; }
 
 DWORD CQMXPBaseControlBar::GetEnabledAlignment() const { return m_dwEnabledAlignment; }
 
@@ -170,7 +169,7 @@ BOOL CQMXPBaseControlBar::TestControlBarStyle4() const { return (m_dwControlBarS
 BOOL CQMXPBaseControlBar::TestControlBarStyle2() const { return (m_dwControlBarStyle & QMXP_CBRS_STYLE2) != 0; }
 
 void CQMXPBaseControlBar::SetCurrentAlignment(DWORD dwAlignment) {
-    m_dwStyle = (m_dwStyle & ~kAlignMask) | dwAlignment;
+    m_dwStyle = (m_dwStyle & ~CBRS_ALIGN_ANY) | dwAlignment;
     OnChangeBarStyle(m_dwStyle);
 }
 

@@ -42,6 +42,8 @@ private:
 class CQMXPBaseTabWnd : public CWnd {
     DECLARE_DYNAMIC(CQMXPBaseTabWnd)
 public:
+    // The child id of the tab window inside a bar.
+    static constexpr UINT kTabWndID = 101;
     CQMXPBaseTabWnd();
     ~CQMXPBaseTabWnd() override;
 

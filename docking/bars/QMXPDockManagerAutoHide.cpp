@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr DWORD kAlignTop = 0x2000;
-constexpr DWORD kAlignBottom = 0x8000;
-constexpr DWORD kAlignLeft = 0x1000;
-constexpr DWORD kAlignRight = 0x4000;
 constexpr UINT kStripID = 1;
 
 }  // namespace
@@ -72,13 +68,13 @@ void CQMXPDockManager::PlaceAutoHidePane(CQMXPSlider* pSlider, BOOL bShown) {
         const CSize size = pSlider->CalcFixedLayout(FALSE, bHorz);
         CRect rect = rectSlider;
         switch (dwSide) {
-        case kAlignTop:
+        case CBRS_ALIGN_TOP:
             rect.bottom = rect.top + size.cy;
             break;
-        case kAlignBottom:
+        case CBRS_ALIGN_BOTTOM:
             rect.top = rect.bottom - size.cy;
             break;
-        case kAlignLeft:
+        case CBRS_ALIGN_LEFT:
             rect.right = rect.left + size.cx;
             break;
         default:
@@ -108,13 +104,13 @@ void CQMXPDockManager::PlaceAutoHidePane(CQMXPSlider* pSlider, BOOL bShown) {
     }
     CSize offset(0, 0);
     switch (dwSide) {
-    case kAlignLeft:
+    case CBRS_ALIGN_LEFT:
         offset.cx = rectOuter.left - rectSlider.left;
         break;
-    case kAlignRight:
+    case CBRS_ALIGN_RIGHT:
         offset.cx = rectOuter.right - rectSlider.right;
         break;
-    case kAlignTop:
+    case CBRS_ALIGN_TOP:
         offset.cy = rectOuter.top - rectSlider.top;
         break;
     default:
@@ -173,22 +169,22 @@ void CQMXPDockManager::AdjustAutoHideCorners() {
             const DWORD dwB = pB->GetCurrentAlignment() & 0xF000;
             Offsets& offA = offsets[a];
             Offsets& offB = offsets[indexOf(pB)];
-            if (dwA == kAlignLeft && dwB == kAlignTop) {
+            if (dwA == CBRS_ALIGN_LEFT && dwB == CBRS_ALIGN_TOP) {
                 if (A.top == B.bottom)
                     offB.nStart = A.Width();
                 if (A.right == B.left)
                     offA.nStart = B.Height();
-            } else if (dwA == kAlignTop && dwB == kAlignRight) {
+            } else if (dwA == CBRS_ALIGN_TOP && dwB == CBRS_ALIGN_RIGHT) {
                 if (A.right == B.left)
                     offB.nStart = A.Height();
                 if (A.bottom == B.top)
                     offA.nEnd = B.Width();
-            } else if (dwA == kAlignRight && dwB == kAlignBottom) {
+            } else if (dwA == CBRS_ALIGN_RIGHT && dwB == CBRS_ALIGN_BOTTOM) {
                 if (A.bottom == B.top)
                     offB.nEnd = A.Width();
                 if (A.left == B.right)
                     offA.nEnd = B.Height();
-            } else if (dwA == kAlignLeft && dwB == kAlignBottom) {
+            } else if (dwA == CBRS_ALIGN_LEFT && dwB == CBRS_ALIGN_BOTTOM) {
                 if (A.bottom == B.top)
                     offB.nStart = A.Width();
                 if (A.right == B.left)

@@ -13,30 +13,21 @@
 #include "docking/toolbars/QMXPGlobalData.h"
 #include "platform/classlib/FrameWnd.h"
 
-namespace {
-
-constexpr DWORD kAlignTop = 0x2000;
-constexpr DWORD kAlignBottom = 0x8000;
-constexpr DWORD kAlignLeft = 0x1000;
-constexpr DWORD kAlignRight = 0x4000;
-
-}  // namespace
-
 void CQMXPDockManager::PlaceAlongSide(const CRect& rectBounds, CRect& rect, DWORD dwAlignment, BOOL bHorizontal,
                                       BOOL bResizable) {
     const int w = rect.Width();
     const int h = rect.Height();
     switch (dwAlignment & 0xF000) {
-    case kAlignTop:
+    case CBRS_ALIGN_TOP:
         rect.SetRect(rectBounds.left, rectBounds.top, rectBounds.right, rectBounds.top + h);
         break;
-    case kAlignBottom:
+    case CBRS_ALIGN_BOTTOM:
         rect.SetRect(rectBounds.left, rectBounds.bottom - h, rectBounds.right, rectBounds.bottom);
         break;
-    case kAlignLeft:
+    case CBRS_ALIGN_LEFT:
         rect.SetRect(rectBounds.left, rectBounds.top, rectBounds.left + w, rectBounds.bottom);
         break;
-    case kAlignRight:
+    case CBRS_ALIGN_RIGHT:
         rect.SetRect(rectBounds.right - w, rectBounds.top, rectBounds.right, rectBounds.bottom);
         break;
     default:
@@ -46,12 +37,12 @@ void CQMXPDockManager::PlaceAlongSide(const CRect& rectBounds, CRect& rect, DWOR
         return;
     // A resizable bar larger than what is left gives up the difference on its inner side.
     if (bHorizontal && rect.Height() > rectBounds.Height()) {
-        if (dwAlignment & kAlignTop)
+        if (dwAlignment & CBRS_ALIGN_TOP)
             rect.bottom = rect.top + rectBounds.Height();
         else
             rect.top = rect.bottom - rectBounds.Height();
     } else if (!bHorizontal && rect.Width() > rectBounds.Width()) {
-        if (dwAlignment & kAlignLeft)
+        if (dwAlignment & CBRS_ALIGN_LEFT)
             rect.right = rect.left + rectBounds.Width();
         else
             rect.left = rect.right - rectBounds.Width();
@@ -114,12 +105,12 @@ void CQMXPDockManager::AdjustDockingLayout(HDWP hdwp) {
         const BOOL bResizable = pBar->DocksToFrameEdge();
         const CSize size = pBar->CalcFixedLayout(FALSE, bHorz);
         if (bHorz) {
-            if (dwAlignment & kAlignTop)
+            if (dwAlignment & CBRS_ALIGN_TOP)
                 rect.bottom = rect.top + size.cy;
             else
                 rect.top = rect.bottom - size.cy;
         } else {
-            if (dwAlignment & kAlignLeft)
+            if (dwAlignment & CBRS_ALIGN_LEFT)
                 rect.right = rect.left + size.cx;
             else
                 rect.left = rect.right - size.cx;
@@ -139,16 +130,16 @@ void CQMXPDockManager::AdjustDockingLayout(HDWP hdwp) {
                                       rectInParent.Height(), SWP_NOZORDER | SWP_NOACTIVATE, hdwp);
         }
         switch (dwAlignment & 0xF000) {
-        case kAlignTop:
+        case CBRS_ALIGN_TOP:
             rectAvailable.top += rect.Height();
             break;
-        case kAlignBottom:
+        case CBRS_ALIGN_BOTTOM:
             rectAvailable.bottom -= rect.Height();
             break;
-        case kAlignLeft:
+        case CBRS_ALIGN_LEFT:
             rectAvailable.left += rect.Width();
             break;
-        case kAlignRight:
+        case CBRS_ALIGN_RIGHT:
             rectAvailable.right -= rect.Width();
             break;
         default:
@@ -181,13 +172,13 @@ BOOL CQMXPDockManager::LimitDockedRect(CRect& rect, DWORD dwAlignment) {
         return FALSE;
     // The edge at the frame's side stays where it is.
     switch (dwAlignment & 0xF000) {
-    case kAlignTop:
+    case CBRS_ALIGN_TOP:
         rect.bottom = rect.top + nLimit;
         break;
-    case kAlignBottom:
+    case CBRS_ALIGN_BOTTOM:
         rect.top = rect.bottom - nLimit;
         break;
-    case kAlignLeft:
+    case CBRS_ALIGN_LEFT:
         rect.right = rect.left + nLimit;
         break;
     default:
@@ -243,13 +234,13 @@ void CQMXPDockManager::ExpectedDockRect(CWnd* pWnd, CPoint point, CRect& rectRes
     pWnd->GetWindowRect(&rectWnd);
     CRect rect = bOuter ? m_rectOuterDockArea : m_rectClientArea;
     switch (dwAlignment) {
-    case kAlignLeft:
+    case CBRS_ALIGN_LEFT:
         rect.right = rect.left + rectWnd.Width();
         break;
-    case kAlignRight:
+    case CBRS_ALIGN_RIGHT:
         rect.left = rect.right - rectWnd.Width();
         break;
-    case kAlignTop:
+    case CBRS_ALIGN_TOP:
         rect.bottom = rect.top + rectWnd.Height();
         break;
     default:

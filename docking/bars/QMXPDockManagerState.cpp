@@ -28,7 +28,6 @@ namespace {
 
 const wchar_t kRegLayoutValue[] = L"DockingCBAndSliders";
 constexpr UINT kNoID = static_cast<UINT>(-1);
-constexpr int kArchiveBuffer = 4096;
 
 CString LayoutKey(LPCWSTR lpszProfileName, UINT uiID) {
     CString strKey;
@@ -234,7 +233,7 @@ BOOL CQMXPDockManager::LoadState(LPCWSTR lpszProfileName, UINT uiID) {
     std::unique_ptr<BYTE[]> data(pData);
     try {
         CMemFile file(data.get(), nBytes);
-        CArchive ar(&file, CArchive::load, kArchiveBuffer);
+        CArchive ar(&file, CArchive::load);
         Serialize(ar);
         ar.Close();
     } catch (CException* pException) {

@@ -16,11 +16,6 @@ int CQMXPDockingControlBar::m_nAutoHideSlideModeDefault = 1;
 
 namespace {
 
-constexpr DWORD kAlignTop = 0x2000;
-constexpr DWORD kAlignBottom = 0x8000;
-constexpr DWORD kAlignLeft = 0x1000;
-constexpr DWORD kAlignRight = 0x4000;
-
 // The window's rectangle in the client coordinates of the dock site.
 CRect InSite(const CWnd* pWnd, const CWnd* pSite) {
     CRect rect;
@@ -181,9 +176,9 @@ void CQMXPDockingControlBar::OnSlide(BOOL bShow) {
     if (m_nAutoHideSlideMode == 1) {
         // Away from the frame edge when showing, towards it when hiding.
         const int d = bShow ? m_nSlideDelta : -m_nSlideDelta;
-        const CSize offset = dwSide == kAlignLeft    ? CSize(d, 0)
-                             : dwSide == kAlignRight ? CSize(-d, 0)
-                             : dwSide == kAlignTop   ? CSize(0, d)
+        const CSize offset = dwSide == CBRS_ALIGN_LEFT    ? CSize(d, 0)
+                             : dwSide == CBRS_ALIGN_RIGHT ? CSize(-d, 0)
+                             : dwSide == CBRS_ALIGN_TOP   ? CSize(0, d)
                                                      : CSize(0, -d);
         P.OffsetRect(offset);
         S.OffsetRect(offset);
@@ -192,13 +187,13 @@ void CQMXPDockingControlBar::OnSlide(BOOL bShow) {
             // The pane's outer edge stops at the inner edge of the strips' dock bar.
             const CRect D = InSite(pDockBar, pDockSite);
             CSize back(0, 0);
-            if (dwSide == kAlignTop && P.top > D.bottom)
+            if (dwSide == CBRS_ALIGN_TOP && P.top > D.bottom)
                 back.cy = D.bottom - P.top;
-            else if (dwSide == kAlignLeft && P.left > D.right)
+            else if (dwSide == CBRS_ALIGN_LEFT && P.left > D.right)
                 back.cx = D.right - P.left;
-            else if (dwSide == kAlignRight && P.right < D.left)
+            else if (dwSide == CBRS_ALIGN_RIGHT && P.right < D.left)
                 back.cx = D.left - P.right;
-            else if (dwSide == kAlignBottom && P.bottom < D.top)
+            else if (dwSide == CBRS_ALIGN_BOTTOM && P.bottom < D.top)
                 back.cy = D.top - P.bottom;
             P.OffsetRect(back);
             S.OffsetRect(back);
@@ -211,15 +206,15 @@ void CQMXPDockingControlBar::OnSlide(BOOL bShow) {
         const int nNew = bShow ? std::min(nMax, nNow + m_nSlideDelta) : std::max(0, nNow - m_nSlideDelta);
         const int nMove = nNew - nNow;
         switch (dwSide) {
-        case kAlignLeft:
+        case CBRS_ALIGN_LEFT:
             P.right += nMove;
             S.OffsetRect(nMove, 0);
             break;
-        case kAlignRight:
+        case CBRS_ALIGN_RIGHT:
             P.left -= nMove;
             S.OffsetRect(-nMove, 0);
             break;
-        case kAlignTop:
+        case CBRS_ALIGN_TOP:
             P.bottom += nMove;
             S.OffsetRect(0, nMove);
             break;
@@ -250,11 +245,11 @@ BOOL CQMXPDockingControlBar::CheckStopSlideCondition(BOOL bShow) {
         return TRUE;
     const CRect D = InSite(pDockBar, pDockSite);
     switch (dwSide) {
-    case kAlignTop:
+    case CBRS_ALIGN_TOP:
         return bShow ? P.top >= D.bottom : P.bottom <= D.bottom;
-    case kAlignLeft:
+    case CBRS_ALIGN_LEFT:
         return bShow ? P.left >= D.right : P.right <= D.right;
-    case kAlignRight:
+    case CBRS_ALIGN_RIGHT:
         return bShow ? P.right <= D.left : P.left >= D.left;
     default:
         return bShow ? P.bottom <= D.top : P.top >= D.top;

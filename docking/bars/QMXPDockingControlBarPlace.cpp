@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr DWORD kAlignMask = 0xF000;
-
 BOOL IsCtrlDown() { return ::GetKeyState(VK_CONTROL) < 0; }
 
 }  // namespace
@@ -31,7 +29,7 @@ CQMXPSlider* CQMXPDockingControlBar::CreateDefaultSlider(DWORD dwAlignment, CWnd
         delete pSlider;
         return nullptr;
     }
-    pSlider->SetCurrentAlignment(dwAlignment & kAlignMask);
+    pSlider->SetCurrentAlignment(dwAlignment & CBRS_ALIGN_ANY);
     return pSlider;
 }
 
@@ -112,7 +110,7 @@ BOOL CQMXPDockingControlBar::Dock(CQMXPBaseControlBar* pDockBar, LPCRECT lpRect,
             return DockToFrameWindow(dwAlignment, nullptr, 1, nullptr, -1, bOuterEdge);
         }
         if (pTarget != nullptr &&
-            qmxGlobalUtils.CheckAlignment(pt, pTarget, m_nDockingSensitivity, FALSE, dwAlignment, kAlignMask))
+            qmxGlobalUtils.CheckAlignment(pt, pTarget, m_nDockingSensitivity, FALSE, dwAlignment, CBRS_ALIGN_ANY))
             return DockToWindow(pTarget, dwAlignment, nullptr);
         return FALSE;
     }
@@ -125,7 +123,7 @@ BOOL CQMXPDockingControlBar::DockToRecentPlace(LPCRECT lpRect, int dockMethod) {
     CQMXPRecentDockInfo& info = m_recentDockInfo;
     ShowWindow(SW_HIDE);
     ChangeParent(QMXFindOwnerFrame(this), dockMethod);
-    SetCurrentAlignment(info.m_dwRecentAlignmentToFrame & kAlignMask);
+    SetCurrentAlignment(info.m_dwRecentAlignmentToFrame & CBRS_ALIGN_ANY);
     CQMXPSlider* pRecentSlider = info.GetRecentDefaultSlider();
     if (pRecentSlider != nullptr) {
         CQMXPSlider* pSlider = GetDefaultSlider();
@@ -146,7 +144,7 @@ BOOL CQMXPDockingControlBar::DockToRecentPlace(LPCRECT lpRect, int dockMethod) {
     }
     if (pRecentSlider == nullptr) {
         ShowWindow(SW_SHOW);
-        return DockToFrameWindow(info.m_dwRecentAlignmentToFrame & kAlignMask,
+        return DockToFrameWindow(info.m_dwRecentAlignmentToFrame & CBRS_ALIGN_ANY,
                                  lpRect != nullptr ? lpRect : &info.m_recentSliderInfo.m_rectDockedRect, 1, nullptr,
                                  -1, FALSE);
     }
@@ -163,7 +161,7 @@ BOOL CQMXPDockingControlBar::DockToRecentPlace(LPCRECT lpRect, int dockMethod) {
 
 BOOL CQMXPDockingControlBar::DockToFrameWindow(DWORD dwAlignment, LPCRECT lpRect, DWORD, CQMXPBaseControlBar*, int,
                                                BOOL bOuterEdge) {
-    const DWORD dwSide = dwAlignment & kAlignMask;
+    const DWORD dwSide = dwAlignment & CBRS_ALIGN_ANY;
     ChangeParent(QMXFindOwnerFrame(this), 0);
     if (GetDefaultSlider() != nullptr)
         UndockControlBar(FALSE);

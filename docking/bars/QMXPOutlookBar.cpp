@@ -18,7 +18,6 @@ IMPLEMENT_SERIAL(CQMXPOutlookBar, CQMXPBaseTabbedBar, VERSIONABLE_SCHEMA | 1)
 IMPLEMENT_SERIAL(CQMXPOutlookBarDockingPane, CQMXPDockingCBWrapper, VERSIONABLE_SCHEMA | 1)
 
 namespace {
-constexpr UINT kTabWndID = 101;
 constexpr DWORD kOutlookTabbedStyle = 0x40;
 constexpr DWORD kDockAnywhere = 0x4;
 constexpr DWORD kAlignAny = 0xF000;
@@ -72,7 +71,7 @@ int CQMXPOutlookBar::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
     auto* pOutlookWnd = new CQMXPOutlookWnd;
     pOutlookWnd->EnableWrapper(TRUE);
     m_pTabWnd = pOutlookWnd;
-    if (!pOutlookWnd->Create(CRect(0, 0, lpCreateStruct->cx, lpCreateStruct->cy), this, kTabWndID)) {
+    if (!pOutlookWnd->Create(CRect(0, 0, lpCreateStruct->cx, lpCreateStruct->cy), this, CQMXPBaseTabWnd::kTabWndID)) {
         m_pTabWnd = nullptr;
         delete pOutlookWnd;
         return -1;

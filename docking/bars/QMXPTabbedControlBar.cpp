@@ -4,10 +4,6 @@
 
 IMPLEMENT_SERIAL(CQMXPTabbedControlBar, CQMXPBaseTabbedBar, VERSIONABLE_SCHEMA | 2)
 
-namespace {
-constexpr UINT kTabWndID = 101;
-}  // namespace
-
 BEGIN_MESSAGE_MAP(CQMXPTabbedControlBar, CQMXPBaseTabbedBar)
     ON_WM_CREATE()
 END_MESSAGE_MAP()
@@ -21,7 +17,7 @@ int CQMXPTabbedControlBar::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
         return -1;
     auto* pTabWnd = new CQMXPTabWnd;
     m_pTabWnd = pTabWnd;
-    if (!pTabWnd->Create(QMXP_STYLE_3D, CRect(0, 0, lpCreateStruct->cx, lpCreateStruct->cy), this, kTabWndID,
+    if (!pTabWnd->Create(QMXP_STYLE_3D, CRect(0, 0, lpCreateStruct->cx, lpCreateStruct->cy), this, CQMXPBaseTabWnd::kTabWndID,
                          QMXP_LOCATION_BOTTOM, FALSE)) {
         m_pTabWnd = nullptr;
         delete pTabWnd;

@@ -10,7 +10,6 @@
 IMPLEMENT_SERIAL(CQMXPTabbedToolbar, CQMXPToolBar, VERSIONABLE_SCHEMA | 1)
 
 namespace {
-constexpr UINT kTabWndID = 101;
 // Side borders and left/right alignment: the tab window fills the bar.
 constexpr DWORD kStrippedStyle = 0x5500;
 // Bits of the style that are the bar's, not the window's.
@@ -48,7 +47,7 @@ int CQMXPTabbedToolbar::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
     if (CQMXPToolBar::OnCreate(lpCreateStruct) == -1)
         return -1;
     m_pTabWnd = new CQMXPTabWnd;
-    if (!m_pTabWnd->Create(QMXP_STYLE_3D, CRect(0, 0, lpCreateStruct->cx, lpCreateStruct->cy), this, kTabWndID,
+    if (!m_pTabWnd->Create(QMXP_STYLE_3D, CRect(0, 0, lpCreateStruct->cx, lpCreateStruct->cy), this, CQMXPBaseTabWnd::kTabWndID,
                            QMXP_LOCATION_TOP, FALSE)) {
         delete m_pTabWnd;
         m_pTabWnd = nullptr;

@@ -13,8 +13,6 @@ IMPLEMENT_DYNCREATE(CColorButton, CQMXPToolbarButton)
 
 namespace {
 
-enum { kStateNormal = 0, kStatePressed = 1, kStateHighlighted = 2 };
-
 // Between a cell's border and its colour.
 constexpr int kCellMargin = 2;
 
@@ -110,9 +108,9 @@ void CColorButton::OnDraw(CDC* pDC, const CRect& rect, CQMXPToolBarImages*, BOOL
         }
         if (bDrawBorder && !bCustomizeMode) {
             if (m_nStyle & (TBBS_CHECKED | TBBS_PRESSED))
-                pManager->OnDrawButtonBorder(pDC, this, rect, kStatePressed);
+                pManager->OnDrawButtonBorder(pDC, this, rect, QMXP_BUTTON_PRESSED);
             else if (bHighlight)
-                pManager->OnDrawButtonBorder(pDC, this, rect, kStateHighlighted);
+                pManager->OnDrawButtonBorder(pDC, this, rect, QMXP_BUTTON_HIGHLIGHTED);
         }
     }
 

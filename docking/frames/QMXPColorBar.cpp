@@ -23,7 +23,6 @@ namespace {
 constexpr UINT kIdleMessage = 0xE001;
 // A palette for the cells holds at most this many colours.
 constexpr int kMaxPaletteColors = 100;
-constexpr UINT kNoCommand = static_cast<UINT>(-1);
 
 int CeilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : 0; }
 

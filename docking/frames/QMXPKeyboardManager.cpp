@@ -21,7 +21,6 @@ namespace {
 constexpr wchar_t kRegAccelerators[] = L"Accelerators";
 constexpr UINT kAccelRecordSize = 6;
 // FVIRTKEY | FSHIFT | FCONTROL | FALT: FNOINVERT says nothing about the key.
-constexpr BYTE kKeyFlagsMask = 0x1D;
 
 // A private copy of the last table asked for, one for the default frame
 // and one for the others.

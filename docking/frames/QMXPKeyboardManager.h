@@ -14,6 +14,8 @@ class CMultiDocTemplate;
 
 class CQMXPKeyboardManager {
 public:
+    // The flags that tell two accelerators of one key apart.
+    static constexpr BYTE kKeyFlagsMask = FVIRTKEY | FSHIFT | FCONTROL | FALT;
     CQMXPKeyboardManager();
     virtual ~CQMXPKeyboardManager();
     CQMXPKeyboardManager(const CQMXPKeyboardManager&) = delete;

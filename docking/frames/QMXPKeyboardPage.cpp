@@ -30,8 +30,6 @@ constexpr UINT kIdsUnassigned = 16009;
 constexpr UINT kIdsDefault = 16114;
 constexpr UINT kIdsResetKeyboard = 16115;
 // A key's identity: virtual key, Shift, Ctrl and Alt; FNOINVERT says nothing.
-constexpr BYTE kKeyFlagsMask = FVIRTKEY | FSHIFT | FCONTROL | FALT;
-constexpr UINT kNoCommand = static_cast<UINT>(-1);
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CQMXPKeyboardPage, CPropertyPage)
@@ -232,7 +230,7 @@ void CQMXPKeyboardPage::OnUpdateNewShortcutKey() {
     const ACCEL& accel = m_wndNewKey.GetAccel();
     BOOL bTaken = FALSE;
     for (int i = 0; i < m_nAccelSize && !bTaken; ++i) {
-        if (m_lpAccel[i].key != accel.key || (m_lpAccel[i].fVirt & kKeyFlagsMask) != (accel.fVirt & kKeyFlagsMask))
+        if (m_lpAccel[i].key != accel.key || (m_lpAccel[i].fVirt & CQMXPKeyboardManager::kKeyFlagsMask) != (accel.fVirt & CQMXPKeyboardManager::kKeyFlagsMask))
             continue;
         bTaken = TRUE;
         auto* pSheet = DYNAMIC_DOWNCAST(CQMXPToolbarCustomize, GetParent());

@@ -21,8 +21,6 @@ CWnd* CQMXPMiniFrameWnd::m_pParentWndForSerialize = nullptr;
 
 namespace {
 
-constexpr UINT kRollUpPeriod = 250;
-
 CList<HWND, HWND>& FloatingFrames() { return qmxFloatingFrames; }
 
 CMap<UINT, UINT, HWND, HWND>& FloatingBars() { return qmxFloatingBarsByID; }

@@ -154,6 +154,8 @@ public:
     static const CList<HWND, HWND>& GetFloatingFrames();
 
 protected:
+    // How often a rolled-up frame checks whether to roll down, in milliseconds.
+    static constexpr UINT kRollUpPeriod = 250;
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);

@@ -26,7 +26,6 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr DWORD kRollUpStyle = 0x10;
-constexpr UINT kRollUpPeriod = 250;
 
 CQMXPDockingControlBar* PaneOf(CObject* pObject) { return static_cast<CQMXPDockingControlBar*>(pObject); }
 

@@ -4,11 +4,6 @@
 
 IMPLEMENT_DYNAMIC(CQMXPReBar, CWnd)
 
-namespace {
-// The band record of the common controls before the fields MinGW adds.
-constexpr UINT kBandInfoSize = 80;
-}  // namespace
-
 CQMXPReBar::CQMXPReBar() = default;
 
 CQMXPReBar::~CQMXPReBar() = default;

@@ -6,6 +6,8 @@
 class CQMXPReBar : public CWnd {
     DECLARE_DYNAMIC(CQMXPReBar)
 public:
+    // The band record of the common controls before the fields MinGW adds.
+    static constexpr UINT kBandInfoSize = 80;
     CQMXPReBar();
     ~CQMXPReBar() override;
 

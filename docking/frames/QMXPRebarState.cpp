@@ -14,7 +14,6 @@
 namespace {
 
 // The stored band record: the common controls' record up to the header size.
-constexpr UINT kBandInfoSize = 80;
 constexpr UINT kStoredMask =
     RBBIM_STYLE | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_ID | RBBIM_IDEALSIZE | RBBIM_HEADERSIZE;
 // A fixed-size band reports its minimum width 4 pixels short of what it was given.
@@ -42,13 +41,13 @@ BOOL SaveOne(HWND hWndRebar, LPCWSTR lpszProfile) {
     const UINT nCount = static_cast<UINT>(::SendMessageW(hWndRebar, RB_GETBANDCOUNT, 0, 0));
     if (nCount == 0)
         return TRUE;
-    std::unique_ptr<BYTE[]> records(new (std::nothrow) BYTE[static_cast<size_t>(nCount) * kBandInfoSize]());
+    std::unique_ptr<BYTE[]> records(new (std::nothrow) BYTE[static_cast<size_t>(nCount) * CQMXPReBar::kBandInfoSize]());
     std::unique_ptr<uint32_t[]> ids(new (std::nothrow) uint32_t[nCount]());
     if (!records || !ids)
         return TRUE;
     for (UINT i = 0; i < nCount; ++i) {
         REBARBANDINFOW rbbi{};
-        rbbi.cbSize = kBandInfoSize;
+        rbbi.cbSize = CQMXPReBar::kBandInfoSize;
         rbbi.fMask = kStoredMask | RBBIM_CHILD;
         ::SendMessageW(hWndRebar, RB_GETBANDINFOW, i, reinterpret_cast<LPARAM>(&rbbi));
         if (rbbi.fStyle & RBBS_FIXEDSIZE)
@@ -56,9 +55,9 @@ BOOL SaveOne(HWND hWndRebar, LPCWSTR lpszProfile) {
         ids[i] = rbbi.hwndChild != nullptr ? static_cast<uint32_t>(::GetDlgCtrlID(rbbi.hwndChild)) : 0;
         rbbi.hwndChild = nullptr;
         rbbi.fMask &= ~RBBIM_CHILD;
-        std::memcpy(records.get() + static_cast<size_t>(i) * kBandInfoSize, &rbbi, kBandInfoSize);
+        std::memcpy(records.get() + static_cast<size_t>(i) * CQMXPReBar::kBandInfoSize, &rbbi, CQMXPReBar::kBandInfoSize);
     }
-    reg.Write(qmxRegRebarInfo, records.get(), nCount * kBandInfoSize);
+    reg.Write(qmxRegRebarInfo, records.get(), nCount * CQMXPReBar::kBandInfoSize);
     reg.Write(qmxRegRebarIds, reinterpret_cast<const BYTE*>(ids.get()), nCount * sizeof(uint32_t));
     return TRUE;
 }
@@ -66,12 +65,12 @@ BOOL SaveOne(HWND hWndRebar, LPCWSTR lpszProfile) {
 // Records that are not one 80-byte band record per stored id, each saying
 // so, are not applied.
 bool RecordsMatch(const BYTE* pRecords, UINT nRecordBytes, UINT nCount) {
-    if (static_cast<uint64_t>(nRecordBytes) != static_cast<uint64_t>(nCount) * kBandInfoSize)
+    if (static_cast<uint64_t>(nRecordBytes) != static_cast<uint64_t>(nCount) * CQMXPReBar::kBandInfoSize)
         return false;
     for (UINT i = 0; i < nCount; ++i) {
         UINT cbSize = 0;
-        std::memcpy(&cbSize, pRecords + static_cast<size_t>(i) * kBandInfoSize, sizeof(cbSize));
-        if (cbSize != kBandInfoSize)
+        std::memcpy(&cbSize, pRecords + static_cast<size_t>(i) * CQMXPReBar::kBandInfoSize, sizeof(cbSize));
+        if (cbSize != CQMXPReBar::kBandInfoSize)
             return false;
     }
     return true;
@@ -81,7 +80,7 @@ void ApplyBands(HWND hWndRebar, const BYTE* pRecords, const uint32_t* pIds, UINT
     for (UINT i = 0; i < nCount; ++i) {
         for (UINT j = i; j < nCount; ++j) {
             REBARBANDINFOW child{};
-            child.cbSize = kBandInfoSize;
+            child.cbSize = CQMXPReBar::kBandInfoSize;
             child.fMask = RBBIM_CHILD;
             ::SendMessageW(hWndRebar, RB_GETBANDINFOW, j, reinterpret_cast<LPARAM>(&child));
             if (child.hwndChild == nullptr || static_cast<uint32_t>(::GetDlgCtrlID(child.hwndChild)) != pIds[i])
@@ -89,8 +88,8 @@ void ApplyBands(HWND hWndRebar, const BYTE* pRecords, const uint32_t* pIds, UINT
             if (j != i)
                 ::SendMessageW(hWndRebar, RB_MOVEBAND, j, i);
             REBARBANDINFOW rbbi{};
-            std::memcpy(&rbbi, pRecords + static_cast<size_t>(i) * kBandInfoSize, kBandInfoSize);
-            rbbi.cbSize = kBandInfoSize;
+            std::memcpy(&rbbi, pRecords + static_cast<size_t>(i) * CQMXPReBar::kBandInfoSize, CQMXPReBar::kBandInfoSize);
+            rbbi.cbSize = CQMXPReBar::kBandInfoSize;
             rbbi.fMask &= kStoredMask;
             // The save added the 4 pixels the control takes off again; take
             // them off here, or each save and load would widen the band.

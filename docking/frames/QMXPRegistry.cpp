@@ -21,7 +21,6 @@ namespace {
 
 // Query value, enumerate sub-keys, notify: enough to read.
 constexpr REGSAM kReadOnlyAccess = 0x19;
-constexpr UINT kArchiveBuffer = 4096;
 constexpr UINT kNameBuffer = 1024;
 
 HKEY RootKey(BOOL bAdmin) { return bAdmin ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER; }
@@ -157,7 +156,7 @@ BOOL CQMXPRegistry::WriteArchive(LPCWSTR lpszKey, TWrite writeData) {
     UINT nBytes = 0;
     try {
         CMemFile file(1024);
-        CArchive ar(&file, CArchive::store, kArchiveBuffer);
+        CArchive ar(&file, CArchive::store);
         writeData(ar);
         ar.Close();
         nBytes = static_cast<UINT>(file.GetLength());
@@ -182,7 +181,7 @@ BOOL CQMXPRegistry::ReadArchive(LPCWSTR lpszKey, TRead readData) {
     std::unique_ptr<BYTE[]> data(pData);
     try {
         CMemFile file(data.get(), nBytes);
-        CArchive ar(&file, CArchive::load, kArchiveBuffer);
+        CArchive ar(&file, CArchive::load);
         readData(ar, nBytes);
         ar.Close();
     } catch (CException* pException) {

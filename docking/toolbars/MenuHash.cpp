@@ -4,12 +4,6 @@
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/File.h"
 
-namespace {
-
-constexpr UINT kArchiveBuffer = 4096;
-
-}  // namespace
-
 CMenuHash::CMenuHash() : m_StoredMenues(17) {}
 
 CMenuHash::~CMenuHash() {
@@ -41,7 +35,7 @@ BOOL CMenuHash::StoreBarButtons(HMENU hMenu, CQMXPToolBar* pBar) {
     }
     try {
         CFile file(hFile);
-        CArchive ar(&file, CArchive::store, kArchiveBuffer);
+        CArchive ar(&file, CArchive::store);
         pBar->Serialize(ar);
         ar.Flush();
         ar.Close();
@@ -63,7 +57,7 @@ BOOL CMenuHash::RestoreBarButtons(HMENU hMenu, CQMXPToolBar* pBar) {
         return FALSE;
     try {
         CFile file(hFile);
-        CArchive ar(&file, CArchive::load, kArchiveBuffer);
+        CArchive ar(&file, CArchive::load);
         pBar->Serialize(ar);
         ar.Close();
     } catch (CException* pException) {

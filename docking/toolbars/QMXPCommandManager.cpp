@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr UINT kNoCommand = 0xFFFFFFFF;
 constexpr wchar_t kCommandsWithoutImages[] = L"CommandsWithoutImages";
 
 }  // namespace

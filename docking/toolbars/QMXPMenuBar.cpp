@@ -34,7 +34,6 @@ BOOL CQMXPMenuBar::m_bShowAllCommands = FALSE;
 namespace {
 
 constexpr int kMaxMenuText = 1024;
-constexpr UINT kNoCommand = static_cast<UINT>(-1);
 constexpr UINT kMenuBarNameString = 16006;
 constexpr UINT_PTR kTimerShowAll = 1;
 constexpr UINT kShowAllDelay = 5000;

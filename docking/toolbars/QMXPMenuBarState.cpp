@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr UINT kNoCommand = static_cast<UINT>(-1);
 // Sent to the frame before the default menu is rebuilt without a resource.
 constexpr UINT kDefaultMenuRebuilt = 0x0366;
 

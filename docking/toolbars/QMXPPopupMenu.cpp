@@ -37,7 +37,6 @@ DWORD CQMXPPopupMenu::s_dwLastAnimationTime = 0;
 namespace {
 
 constexpr UINT_PTR kMenuBarID = 1;
-constexpr UINT kNoCommand = static_cast<UINT>(-1);
 const wchar_t kPopupMenuClass[] = L"QMXPopupMenu";
 const wchar_t kRecentFilePlaceholder[] = L"Recent File";
 // The item bar of a popup: a tool bar along the top without borders of its own.
@@ -48,10 +47,6 @@ constexpr DWORD kMenuBarStyle = WS_CHILD | QMXP_CBRS_GRIPPER | CBRS_ALIGN_TOP | 
 LPCWSTR PopupMenuClass() {
     return AfxRegisterWindowClassOnce(kPopupMenuClass, CS_SAVEBITS | CS_DBLCLKS,
                                       reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)));
-}
-
-bool IsSeparatorButton(const CQMXPToolbarButton* pButton) {
-    return pButton != nullptr && (pButton->m_nStyle & TBBS_SEPARATOR) != 0;
 }
 
 }  // namespace
@@ -254,8 +249,8 @@ void CQMXPPopupMenu::InsertRecentFiles() {
         if (pBar->InsertButton(item, iInsert) >= 0)
             ++iInsert;
     }
-    if (iInsert == iPlaceholder && IsSeparatorButton(pBar->GetButton(iPlaceholder - 1)) &&
-        IsSeparatorButton(pBar->GetButton(iPlaceholder)))
+    if (iInsert == iPlaceholder && IsSeparator(pBar->GetButton(iPlaceholder - 1)) &&
+        IsSeparator(pBar->GetButton(iPlaceholder)))
         pBar->RemoveButtonAt(iPlaceholder);
 }
 
@@ -267,7 +262,7 @@ void CQMXPPopupMenu::InsertUserTools() {
     pBar->RemoveButtonAt(iPlaceholder);
     const CObList& tools = qmxUserToolsManager->GetUserTools();
     int iInsert = iPlaceholder;
-    if (!tools.IsEmpty() && iInsert > 0 && !IsSeparatorButton(pBar->GetButton(iInsert - 1)) &&
+    if (!tools.IsEmpty() && iInsert > 0 && !IsSeparator(pBar->GetButton(iInsert - 1)) &&
         pBar->InsertSeparator(iInsert) >= 0)
         ++iInsert;
     for (POSITION pos = tools.GetHeadPosition(); pos != nullptr;) {
@@ -277,10 +272,10 @@ void CQMXPPopupMenu::InsertUserTools() {
         if (pBar->InsertButton(item, iInsert) >= 0)
             ++iInsert;
     }
-    if (!tools.IsEmpty() && iInsert < pBar->GetCount() && !IsSeparatorButton(pBar->GetButton(iInsert)))
+    if (!tools.IsEmpty() && iInsert < pBar->GetCount() && !IsSeparator(pBar->GetButton(iInsert)))
         pBar->InsertSeparator(iInsert);
     for (int i = pBar->GetCount() - 1; i > 0; --i) {
-        if (IsSeparatorButton(pBar->GetButton(i)) && IsSeparatorButton(pBar->GetButton(i - 1)))
+        if (IsSeparator(pBar->GetButton(i)) && IsSeparator(pBar->GetButton(i - 1)))
             pBar->RemoveButtonAt(i);
     }
 }

@@ -33,15 +33,12 @@ int CQMXPPopupMenuBar::m_uiPopupTimerDelay = -1;
 namespace {
 
 constexpr int kMaxMenuText = 1024;
-constexpr UINT kNoCommand = static_cast<UINT>(-1);
 constexpr UINT kMenuBreakStyle = 0x20000000;
 constexpr int kDefaultDelay = 500;
 constexpr int kMaxDelay = 5000;
 constexpr int kSeparatorHeight = 8;
 constexpr int kTabExtra = 10;
 const CSize kEmptyBarSize(52, 22);
-
-bool IsSeparator(const CQMXPToolbarButton* pButton) { return (pButton->m_nStyle & TBBS_SEPARATOR) != 0; }
 
 }  // namespace
 

@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr UINT kNoCommand = static_cast<UINT>(-1);
-
-bool IsSeparator(const CQMXPToolbarButton* pButton) { return (pButton->m_nStyle & TBBS_SEPARATOR) != 0; }
-
 CQMXPToolbarMenuButton* SubMenuButton(CQMXPToolbarButton* pButton) {
     auto* pMenuButton = DYNAMIC_DOWNCAST(CQMXPToolbarMenuButton, pButton);
     if (pMenuButton == nullptr || pButton->IsKindOf(RUNTIME_CLASS(CQMXPShowAllButton)))

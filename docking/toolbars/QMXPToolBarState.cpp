@@ -31,7 +31,6 @@ constexpr wchar_t kRegMenuShadows[] = L"MenuShadows";
 constexpr wchar_t kRegShowAllMenusAfterDelay[] = L"ShowAllMenusAfterDelay";
 constexpr wchar_t kRegLook2000[] = L"Look2000";
 constexpr wchar_t kRegCommandsUsage[] = L"CommandsUsage";
-constexpr UINT kArchiveBuffer = 4096;
 constexpr UINT kMemFileGrowth = 1024;
 
 CString SectionKey(LPCWSTR lpszProfileName, UINT uiID, int nIndex) {
@@ -146,7 +145,7 @@ BOOL CQMXPToolBar::SaveState(LPCWSTR lpszProfileName, UINT uiID, int nIndex) {
         uiID = static_cast<UINT>(GetDlgCtrlID());
     CMemFile file(kMemFileGrowth);
     try {
-        CArchive ar(&file, CArchive::store, kArchiveBuffer);
+        CArchive ar(&file, CArchive::store);
         Serialize(ar);
         ar.Flush();
         ar.Close();
@@ -184,7 +183,7 @@ BOOL CQMXPToolBar::LoadState(LPCWSTR lpszProfileName, UINT uiID, int nIndex) {
             return FALSE;
         try {
             CMemFile file(pData, nBytes);
-            CArchive ar(&file, CArchive::load, kArchiveBuffer);
+            CArchive ar(&file, CArchive::load);
             Serialize(ar);
         } catch (CException* pException) {
             pException->Delete();

@@ -24,15 +24,6 @@ BOOL CQMXPToolbarButton::m_bWrapText = TRUE;
 CLIPFORMAT CQMXPToolbarButton::s_cFormat = 0;
 CString CQMXPToolbarButton::s_strClipboardFormatName;
 
-namespace {
-
-constexpr UINT kArchiveBuffer = 4096;
-// A button read from another process's data keeps its text within this;
-// anything longer is no button of ours.
-constexpr int kMaxStoredText = 1024;
-
-}  // namespace
-
 CQMXPToolbarButton::CQMXPToolbarButton() { Initialize(); }
 
 CQMXPToolbarButton::CQMXPToolbarButton(UINT uiID, int iImage, LPCWSTR lpszText, BOOL bUserButton, BOOL bLocked) {
@@ -293,9 +284,9 @@ BOOL CQMXPToolbarButton::PutOnClipboard(COleDataSource* pDataSource) {
     if (!CanBeDragged())
         return TRUE;
     try {
-        CSharedFile file(GMEM_MOVEABLE | GMEM_SHARE, kArchiveBuffer);
+        CSharedFile file(GMEM_MOVEABLE | GMEM_SHARE);
         {
-            CArchive ar(&file, CArchive::store, kArchiveBuffer);
+            CArchive ar(&file, CArchive::store);
             ar.WriteClass(GetRuntimeClass());
             Serialize(ar);
             ar.Close();
@@ -315,7 +306,7 @@ CQMXPToolbarButton* CQMXPToolbarButton::LoadFromOleData(COleDataObject* pDataObj
         return nullptr;
     CQMXPToolbarButton* pButton = nullptr;
     try {
-        CArchive ar(pFile.get(), CArchive::load, kArchiveBuffer);
+        CArchive ar(pFile.get(), CArchive::load);
         // Another process may offer the format: only our button classes are made.
         CRuntimeClass* pClass = ar.ReadClass(RUNTIME_CLASS(CQMXPToolbarButton));
         pButton = static_cast<CQMXPToolbarButton*>(pClass->CreateObject());

@@ -29,6 +29,11 @@ constexpr UINT TBBS_PRESSED = 0x20000;
 constexpr UINT TBBS_DISABLED = 0x40000;
 constexpr UINT TBBS_INDETERMINATE = 0x100000;
 
+// The command of a button that carries none: a menu button that opens a submenu.
+constexpr UINT kNoCommand = static_cast<UINT>(-1);
+// A command the button runs itself, neither none nor a submenu's.
+inline bool IsOrdinaryCommand(UINT uiID) { return uiID != 0 && uiID != kNoCommand; }
+
 // Drawing states passed to the visual manager.
 constexpr int QMXP_BUTTON_NORMAL = 0;
 constexpr int QMXP_BUTTON_PRESSED = 1;
@@ -176,6 +181,11 @@ public:
     static BOOL m_bWrapText;
 
 protected:
+    // A button read from another process's data keeps its texts within this;
+    // anything longer is no button of ours.
+    static constexpr int kMaxStoredText = 1024;
+    // The width of an edit or combo box button made without one.
+    static constexpr int kDefaultBoxWidth = 150;
     void Initialize();
     // Draws the text down a vertical bar with its mnemonic underlined by hand.
     void DrawVerticalText(CDC* pDC, const CRect& rectText);
@@ -183,3 +193,8 @@ protected:
     static CLIPFORMAT s_cFormat;
     static CString s_strClipboardFormatName;
 };
+
+// Whether the button is a separator; no button is none.
+inline bool IsSeparator(const CQMXPToolbarButton* pButton) {
+    return pButton != nullptr && (pButton->m_nStyle & TBBS_SEPARATOR) != 0;
+}

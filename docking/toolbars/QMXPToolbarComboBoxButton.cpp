@@ -17,10 +17,8 @@ namespace {
 
 constexpr DWORD kComboWindowStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL;
 constexpr DWORD kDefaultComboStyle = kComboWindowStyle | CBS_NOINTEGRALHEIGHT | CBS_DROPDOWNLIST;
-constexpr int kDefaultWidth = 150;
 constexpr int kDefaultListHeight = 150;
 constexpr int kDefaultEditHeight = 22;
-constexpr int kMaxStoredText = 1024;
 
 // The combo style's type: an editable combo box has a drop-down edit.
 bool IsEditableStyle(DWORD dwStyle) { return (dwStyle & 0x3) == CBS_DROPDOWN; }
@@ -29,14 +27,14 @@ bool IsEditableStyle(DWORD dwStyle) { return (dwStyle & 0x3) == CBS_DROPDOWN; }
 
 CQMXPToolbarComboBoxButton::CQMXPToolbarComboBoxButton() {
     m_dwStyle = kDefaultComboStyle;
-    m_iWidth = kDefaultWidth;
+    m_iWidth = kDefaultBoxWidth;
     Initialize();
 }
 
 CQMXPToolbarComboBoxButton::CQMXPToolbarComboBoxButton(UINT uiID, int iImage, DWORD dwStyle, int iWidth)
     : CQMXPToolbarButton(uiID, iImage) {
     m_dwStyle = dwStyle | kComboWindowStyle;
-    m_iWidth = iWidth == 0 ? kDefaultWidth : iWidth;
+    m_iWidth = iWidth == 0 ? kDefaultBoxWidth : iWidth;
     Initialize();
 }
 

@@ -12,7 +12,6 @@ IMPLEMENT_SERIAL(CQMXPToolbarEditBoxButton, CQMXPToolbarButton, VERSIONABLE_SCHE
 
 namespace {
 constexpr DWORD kEditWindowStyle = WS_CHILD | WS_VISIBLE;
-constexpr int kDefaultWidth = 150;
 // A command list shows at least this much of the edit's picture.
 constexpr int kMinListEdit = 8;
 }  // namespace
@@ -21,7 +20,7 @@ CQMXPToolbarEditBoxButton::CQMXPToolbarEditBoxButton()
     : m_dwStyle(kEditWindowStyle | ES_AUTOHSCROLL),
       m_pWndEdit(nullptr),
       m_bChangingText(FALSE),
-      m_iWidth(kDefaultWidth),
+      m_iWidth(kDefaultBoxWidth),
       m_bHorzEdit(TRUE),
       m_bIsHotEdit(FALSE) {}
 
@@ -30,7 +29,7 @@ CQMXPToolbarEditBoxButton::CQMXPToolbarEditBoxButton(UINT uiID, int iImage, DWOR
       m_dwStyle(dwStyle | kEditWindowStyle),
       m_pWndEdit(nullptr),
       m_bChangingText(FALSE),
-      m_iWidth(iWidth == 0 ? kDefaultWidth : iWidth),
+      m_iWidth(iWidth == 0 ? kDefaultBoxWidth : iWidth),
       m_bHorzEdit(TRUE),
       m_bIsHotEdit(FALSE) {}
 

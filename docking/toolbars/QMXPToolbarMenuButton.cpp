@@ -19,11 +19,8 @@ IMPLEMENT_SERIAL(CQMXPToolbarMenuButton, CQMXPToolbarButton, VERSIONABLE_SCHEMA 
 namespace {
 
 constexpr int kMaxMenuText = 1024;
-constexpr UINT kNoCommand = static_cast<UINT>(-1);
 constexpr UINT kMenuBreakStyle = 0x20000000;
 constexpr int kInvalidateMargin = 4;
-
-bool IsOrdinaryCommand(UINT uiID) { return uiID != 0 && uiID != kNoCommand; }
 
 // The tear-off id is stored since the data version 4.71 (and always with the current one).
 bool StoresTearOffId() {

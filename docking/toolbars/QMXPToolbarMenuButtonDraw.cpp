@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr UINT kNoCommand = static_cast<UINT>(-1);
 constexpr UINT kSysCommandFirst = 0xF000;
 constexpr UINT kSysCommandEnd = 0xF1F0;
 // A menu item's text starts this far right of its image column.
@@ -33,7 +32,6 @@ constexpr int kMenuItemExtra = 6;
 constexpr wchar_t kArrowChar[] = L"4";
 
 bool IsSystemCommand(UINT uiID) { return uiID >= kSysCommandFirst && uiID < kSysCommandEnd; }
-bool IsOrdinaryCommand(UINT uiID) { return uiID != 0 && uiID != kNoCommand; }
 
 int SystemGlyph(UINT uiID) {
     switch (uiID) {

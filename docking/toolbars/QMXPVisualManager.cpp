@@ -33,8 +33,6 @@ constexpr UINT kHitMaximize = 9;
 constexpr UINT kHitCloseBar = 19;
 constexpr UINT kHitClose = 20;
 
-enum { kStateNormal = 0, kStatePressed = 1, kStateHighlighted = 2 };
-
 void FillWithSysColor(CDC* pDC, const CRect& rect, int nColor) { ::FillRect(pDC->m_hDC, &rect, ::GetSysColorBrush(nColor)); }
 
 // The top-left corner that centres a glyph in the rectangle.
@@ -386,14 +384,14 @@ void CQMXPVisualManager::OnDrawTearOffCaption(CDC* pDC, CRect rect, BOOL bIsActi
 void CQMXPVisualManager::OnFillButtonInterior(CDC* pDC, CQMXPToolbarButton* pButton, CRect rect, int state) {
     // The show-all item lightens itself when hot; outlook buttons fill nothing.
     if (pButton->IsKindOf(RUNTIME_CLASS(CQMXPShowAllButton))) {
-        if (state == kStateHighlighted)
+        if (state == QMXP_BUTTON_HIGHLIGHTED)
             CQMXPDrawManager(*pDC).HighlightRect(rect);
         return;
     }
     if (pButton->IsKindOf(RUNTIME_CLASS(CQMXPOutlookButton)))
         return;
     if ((pButton->m_nStyle & (TBBS_CHECKED | TBBS_INDETERMINATE)) && !CQMXPToolBar::m_bCustomizeMode &&
-        state != kStateHighlighted) {
+        state != QMXP_BUTTON_HIGHLIGHTED) {
         rect.DeflateRect(CQMXPToolBar::m_sizeButtonEdgeMargins);
         pDC->FillRect(&rect, &globalData.brLight);
     }
@@ -404,9 +402,9 @@ void CQMXPVisualManager::OnDrawButtonBorder(CDC* pDC, CQMXPToolbarButton* pButto
     const COLORREF clrDark =
         pButton != nullptr && pButton->IsKindOf(RUNTIME_CLASS(CQMXPOutlookButton)) ? globalData.clrBtnDkShadow
                                                                                    : globalData.clrBtnShadow;
-    if (state == kStatePressed)
+    if (state == QMXP_BUTTON_PRESSED)
         pDC->Draw3dRect(&rect, clrDark, globalData.clrBtnHilite);
-    else if (state == kStateHighlighted)
+    else if (state == QMXP_BUTTON_HIGHLIGHTED)
         pDC->Draw3dRect(&rect, globalData.clrBtnHilite, clrDark);
 }
 
@@ -430,7 +428,7 @@ COLORREF CQMXPVisualManager::GetToolbarButtonTextColor(CQMXPToolbarButton* pButt
         return ::GetSysColor(bDisabled ? COLOR_BTNFACE : COLOR_WINDOW);
     if (bDisabled)
         return globalData.clrGrayedText;
-    return state == kStateHighlighted ? CQMXPToolBar::GetHotTextColor() : globalData.clrBtnText;
+    return state == QMXP_BUTTON_HIGHLIGHTED ? CQMXPToolBar::GetHotTextColor() : globalData.clrBtnText;
 }
 
 COLORREF CQMXPVisualManager::GetMenuItemBackgroundColor(CQMXPToolbarMenuButton*) {

@@ -23,8 +23,6 @@ IMPLEMENT_DYNCREATE(CQMXPVisualManagerXP, CQMXPVisualManager)
 
 namespace {
 
-enum { kStateNormal = 0, kStatePressed = 1, kStateHighlighted = 2 };
-
 // A highlight channel below this reads better under white text.
 constexpr int kDarkHighlightLimit = 129;
 
@@ -468,7 +466,7 @@ void CQMXPVisualManagerXP::AdjustDroppedButtonRect(CQMXPToolbarMenuButton* pButt
 }
 
 void CQMXPVisualManagerXP::OnFillButtonInterior(CDC* pDC, CQMXPToolbarButton* pButton, CRect rect, int state) {
-    if (state == kStateNormal || CQMXPToolBar::m_bCustomizeMode)
+    if (state == QMXP_BUTTON_NORMAL || CQMXPToolBar::m_bCustomizeMode)
         return;
     const BOOL bMenuItem = IsPopupMenuItem(pButton);
     CBrush* pBrush = &brHighlight;
@@ -480,10 +478,10 @@ void CQMXPVisualManagerXP::OnFillButtonInterior(CDC* pDC, CQMXPToolbarButton* pB
         AdjustDroppedButtonRect(pDropped, rect);
     }
     if (bChecked)
-        pBrush = state == kStateHighlighted ? &brHighlightDn : &brHighlightChecked;
+        pBrush = state == QMXP_BUTTON_HIGHLIGHTED ? &brHighlightDn : &brHighlightChecked;
     if (bMenuItem && (pButton->m_nStyle & TBBS_DISABLED))
         pBrush = &brMenuLight;
-    if (!(bMenuItem && state == kStateHighlighted)) {
+    if (!(bMenuItem && state == QMXP_BUTTON_HIGHLIGHTED)) {
         --rect.right;
         --rect.bottom;
     }
@@ -493,10 +491,10 @@ void CQMXPVisualManagerXP::OnFillButtonInterior(CDC* pDC, CQMXPToolbarButton* pB
 }
 
 void CQMXPVisualManagerXP::OnDrawButtonBorder(CDC* pDC, CQMXPToolbarButton* pButton, CRect rect, int state) {
-    if (state == kStateNormal)
+    if (state == QMXP_BUTTON_NORMAL)
         return;
     const BOOL bMenuItem = IsPopupMenuItem(pButton);
-    if (!(bMenuItem && state == kStateHighlighted)) {
+    if (!(bMenuItem && state == QMXP_BUTTON_HIGHLIGHTED)) {
         --rect.right;
         --rect.bottom;
     }
@@ -545,7 +543,7 @@ COLORREF CQMXPVisualManagerXP::GetToolbarButtonTextColor(CQMXPToolbarButton* pBu
     if (pButton->IsKindOf(RUNTIME_CLASS(CQMXPOutlookButton))) {
         return IsButtonDisabled(pButton) ? globalData.clrGrayedText : globalData.clrBtnText;
     }
-    if (state == kStateHighlighted && (pButton->m_nStyle & (TBBS_CHECKED | TBBS_PRESSED)) &&
+    if (state == QMXP_BUTTON_HIGHLIGHTED && (pButton->m_nStyle & (TBBS_CHECKED | TBBS_PRESSED)) &&
         !(pButton->m_nStyle & TBBS_DISABLED))
         return globalData.clrTextHilite;
     return CQMXPVisualManager::GetToolbarButtonTextColor(pButton, state);

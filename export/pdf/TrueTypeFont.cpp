@@ -9,22 +9,10 @@ namespace {
 const uint32_t kTagCmap = TrueTypeTag('c', 'm', 'a', 'p');
 const uint32_t kTagHead = TrueTypeTag('h', 'e', 'a', 'd');
 const uint32_t kTagMaxp = TrueTypeTag('m', 'a', 'x', 'p');
-const uint32_t kTagLoca = TrueTypeTag('l', 'o', 'c', 'a');
-const uint32_t kTagGlyf = TrueTypeTag('g', 'l', 'y', 'f');
 const uint32_t kTagCollection = TrueTypeTag('t', 't', 'c', 'f');
 
 const size_t kHeadLocaFormatOffset = 50;
 const size_t kMaxpGlyphCountOffset = 4;
-
-uint16_t Read16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] << 8 | p[1]);
-}
-
-uint32_t Read32(const uint8_t* p)
-{
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
 
 bool Within(size_t offset, size_t length, size_t size)
 {

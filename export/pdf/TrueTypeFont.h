@@ -16,6 +16,18 @@ constexpr uint32_t TrueTypeTag(char a, char b, char c, char d)
 {
     return uint32_t(uint8_t(a)) << 24 | uint32_t(uint8_t(b)) << 16 | uint32_t(uint8_t(c)) << 8 | uint8_t(d);
 }
+constexpr uint32_t kTagGlyf = TrueTypeTag('g', 'l', 'y', 'f');
+constexpr uint32_t kTagLoca = TrueTypeTag('l', 'o', 'c', 'a');
+
+// Big-endian numbers as a font file stores them.
+inline uint16_t Read16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] << 8 | p[1]);
+}
+inline uint32_t Read32(const uint8_t* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 
 class TrueTypeFont {
 public:

@@ -6,8 +6,6 @@
 
 namespace {
 
-const uint32_t kTagGlyf = TrueTypeTag('g', 'l', 'y', 'f');
-const uint32_t kTagLoca = TrueTypeTag('l', 'o', 'c', 'a');
 const uint32_t kSfntVersion = 0x00010000;
 const size_t kOffsetTableSize = 12;
 const size_t kDirectoryRecordSize = 16;
@@ -21,16 +19,6 @@ const uint16_t kWeHaveAScale = 0x0008;
 const uint16_t kMoreComponents = 0x0020;
 const uint16_t kWeHaveAnXAndYScale = 0x0040;
 const uint16_t kWeHaveATwoByTwo = 0x0080;
-
-uint16_t Read16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] << 8 | p[1]);
-}
-
-uint32_t Read32(const uint8_t* p)
-{
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
 
 void Write16(uint8_t* p, uint16_t v)
 {

@@ -1,5 +1,8 @@
 #include "platform/rasterlib/JpegDecode.h"
 
+#include "platform/rasterlib/LibjpegMessages.h"
+#include "platform/rasterlib/PixelOps.h"
+
 // libjpeg's header wants the C runtime's FILE declared before it.
 #include <cstdio>
 
@@ -20,12 +23,6 @@ namespace {
 constexpr uint32_t kBandRows = 16;
 // TurboJPEG's limit of a progressive image's scans (TJFLAG_LIMITSCANS).
 constexpr int kMostScans = 500;
-
-uint8_t MulDiv255(uint32_t a, uint32_t b)
-{
-    const uint32_t t = a * b + 128;
-    return uint8_t((t + (t >> 8)) >> 8);
-}
 
 // CMYK as decoded, in place, to B, G, R, A.
 void CmykToBgra(const PixelTarget& dst, bool inverted)
@@ -83,8 +80,6 @@ void NoteMessage(j_common_ptr cinfo, int level)
     if (errors.stopOnWarning)
         std::longjmp(errors.jump, 1);
 }
-
-void PrintNothing(j_common_ptr) {}
 
 void LimitScans(j_common_ptr cinfo)
 {

@@ -1,5 +1,7 @@
 #include "platform/rasterlib/JpegReencode.h"
 
+#include "platform/rasterlib/LibjpegMessages.h"
+
 // libjpeg's header wants the C runtime's FILE declared before it.
 #include <cstdio>
 
@@ -52,8 +54,6 @@ void StopOnWarning(j_common_ptr cinfo, int level)
     if (level < 0)
         Stop(cinfo);
 }
-
-void PrintNothing(j_common_ptr) {}
 
 void SetUpErrors(StopAll& errors)
 {

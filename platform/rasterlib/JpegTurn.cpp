@@ -311,7 +311,7 @@ bool Operation(uint8_t orientation, bool& swap, bool& mirrorX, bool& mirrorY)
 // The scan's data this reads by bit position: kept below 2^32 bits.
 constexpr size_t kMostScanBytes = size_t(256) << 20;
 // Zeros behind the data: what a damaged block can read past them, and a word.
-constexpr size_t kPadding = 2048 + 8;
+constexpr size_t kUnstuffedPadding = 2048 + 8;
 // MCUs between the one written and the one whose data are asked for.
 constexpr uint32_t kAhead = 4;
 
@@ -353,7 +353,7 @@ bool JpegTurn::Unstuff()
     if (available > kMostScanBytes)
         return false;
     try {
-        m_data.resize(available + kPadding);
+        m_data.resize(available + kUnstuffedPadding);
         m_intervals.assign(1, 0);
     } catch (const std::bad_alloc&) {
         return false;
@@ -395,7 +395,7 @@ bool JpegTurn::Unstuff()
         }
     }
     std::memset(out + length, 0, m_data.size() - length);
-    m_data.resize(length + kPadding);
+    m_data.resize(length + kUnstuffedPadding);
     m_intervals.push_back(uint32_t(length));  // the end of the last interval
     return m_endMarker == 0xD9;
 }

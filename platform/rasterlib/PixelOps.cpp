@@ -41,12 +41,6 @@ void SetAlpha(const PixelTarget& target, uint8_t alpha)
     }
 }
 
-static uint8_t MulDiv255(uint32_t v, uint32_t a)
-{
-    const uint32_t t = v * a + 128;
-    return uint8_t((t + (t >> 8)) >> 8);
-}
-
 void Premultiply(const PixelTarget& target)
 {
     for (uint32_t y = 0; y < target.height; ++y) {

@@ -18,6 +18,13 @@ void CopyPixels(const PixelView& from, const PixelTarget& to);
 
 void SetAlpha(const PixelTarget& target, uint8_t alpha);
 
+// a * b / 255 rounded to the nearest, exact for every pair of bytes.
+inline uint8_t MulDiv255(uint32_t a, uint32_t b)
+{
+    const uint32_t t = a * b + 128;
+    return uint8_t((t + (t >> 8)) >> 8);
+}
+
 // Colour channels multiplied by A / 255 in place, and the way back.
 void Premultiply(const PixelTarget& target);
 void Unpremultiply(const PixelTarget& target);

@@ -1,5 +1,6 @@
 #include "platform/rasterlib/PngEncoder.h"
 
+#include "platform/rasterlib/LibpngErrors.h"
 #include "platform/rasterlib/PixelOps.h"
 
 #include <png.h>
@@ -62,11 +63,6 @@ struct Writer {
     }
 };
 
-void Fail(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
-
 void Ignore(png_structp, png_const_charp) {}
 
 void WriteBytes(png_structp png, png_bytep bytes, png_size_t count)
@@ -81,7 +77,7 @@ void FlushNothing(png_structp) {}
 // No C++ object lives in a function that libpng may jump out of.
 bool WriteRows(Writer& w, const PixelView& view, bool alpha)
 {
-    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore);
+    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, FailPng, Ignore);
     if (!w.png)
         return false;
     w.info = png_create_info_struct(w.png);

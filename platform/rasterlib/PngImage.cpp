@@ -1,5 +1,6 @@
 #include "platform/rasterlib/PngImage.h"
 
+#include "platform/rasterlib/LibpngErrors.h"
 #include "platform/rasterlib/PixelOps.h"
 #include "platform/rasterlib/RasterLibApi.h"
 #include "platform/rasterlib/Resampler.h"
@@ -66,11 +67,6 @@ struct Reader {
     Reader& operator=(const Reader&) = delete;
 };
 
-void Fail(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
-
 // Ancillary chunks out of place, duplicated or invalid (a transparent colour
 // beside an alpha channel) are passed over, as readers do; any trouble with
 // the image data (left over, or a wrong Adler-32) ends the read.
@@ -112,7 +108,7 @@ struct Stored {
 // may jump out of.
 bool Begin(Reader& r, int& passes, Stored* stored = nullptr, bool byPass = false)
 {
-    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Warn);
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, FailPng, Warn);
     if (!r.png)
         return false;
     r.info = png_create_info_struct(r.png);

@@ -21,7 +21,9 @@ using namespace docking_test;
 
 namespace {
 
-bool SaveScreen(const CRect& rect, const wchar_t* lpszName, CCanvas& canvas) {
+// What the screen shows in the rectangle, copied into the canvas, which the
+// test probes afterwards, and written as build\screenshots\<name>.png.
+bool SaveScreenIntoCanvas(const CRect& rect, const wchar_t* lpszName, CCanvas& canvas) {
     HDC hdcScreen = ::GetDC(nullptr);
     ::BitBlt(canvas.DC().m_hDC, 0, 0, rect.Width(), rect.Height(), hdcScreen, rect.left, rect.top, SRCCOPY);
     ::ReleaseDC(nullptr, hdcScreen);
@@ -144,7 +146,7 @@ TEST_F(ProgramToolBarsTest, ImagesHotButtonsTipsAndFontBoxes) {
         ::GetWindowRect(ShownToolTip(), &rectTip);
     rectFrame.UnionRect(&rectFrame, &rectTip);
     CCanvas canvas(rectFrame.Width(), rectFrame.Height());
-    EXPECT_TRUE(SaveScreen(rectFrame, L"docking_program_toolbars", canvas));
+    EXPECT_TRUE(SaveScreenIntoCanvas(rectFrame, L"docking_program_toolbars", canvas));
     const CRect rectMain = Screen(&main) - rectFrame.TopLeft();
     const CRect rectFormat = Screen(&format) - rectFrame.TopLeft();
     EXPECT_GT(canvas.Count(RGB(255, 255, 0), rectMain), 0);
@@ -153,7 +155,7 @@ TEST_F(ProgramToolBarsTest, ImagesHotButtonsTipsAndFontBoxes) {
     for (int i = 0; i < 3; ++i) {
         const CRect rectBar = Screen(&m_bars[i]);
         CCanvas barCanvas(rectBar.Width(), rectBar.Height());
-        EXPECT_TRUE(SaveScreen(rectBar, names[i], barCanvas));
+        EXPECT_TRUE(SaveScreenIntoCanvas(rectBar, names[i], barCanvas));
     }
 }
 

@@ -3,6 +3,7 @@
 // that runs in whatever modal loop is up (the sheet's, a message box's, a
 // file dialog's).
 #include "ListPictures.h"
+#include "ProgramIds.h"
 #include "ProgramRun.h"
 
 #include "editor/DocProperties.h"
@@ -94,9 +95,9 @@ private:
 CSteps* CSteps::s_current = nullptr;
 
 // The tab control every property sheet holds.
-constexpr int kSheetTab = 0x3020;
+using edtest::kSheetTabId;
 
-HWND SheetWindow() { return classlib_test::FindThreadDialog(nullptr, kSheetTab); }
+HWND SheetWindow() { return classlib_test::FindThreadDialog(nullptr, kSheetTabId); }
 HWND CurrentPage() { return reinterpret_cast<HWND>(::SendMessageW(SheetWindow(), PSM_GETCURRENTPAGEHWND, 0, 0)); }
 HWND Item(int id) { return ::GetDlgItem(CurrentPage(), id); }
 std::wstring ItemText(HWND item)

@@ -3,6 +3,7 @@
 // thumbnails, lays its controls out, switches to the preview, renames a
 // picture from its title box as one Undo step, brings a removed picture back
 // under its own title and reports the picture.
+#include "ProgramIds.h"
 #include "ProgramRealInput.h"
 #include "ProgramRun.h"
 #include "DropData.h"
@@ -42,12 +43,12 @@ using edtest::SolidBitmapFile;
 
 namespace {
 
-constexpr int kViewId = 0xE900;
-constexpr int kStatusBarId = 0xE801;
-constexpr UINT kUndo = 57643;
-constexpr UINT kSave = 57603;
-constexpr UINT kGeneratePdf = 32837;
-constexpr int kGrayscaleOption = 1053;
+using edtest::kViewId;
+using edtest::kStatusBar;
+using edtest::kUndo;
+using edtest::kSave;
+using edtest::kGeneratePdf;
+using edtest::kGrayscaleOption;
 
 using edtest::Utf8;
 
@@ -198,7 +199,7 @@ TEST(ImagePanel, FiveTitledThumbnailsThePreviewARenameAsOneStepAndThePicturesPro
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(std::wstring(1, wchar_t(L'a' + i)), ItemText(list, i)) << i;
     test_support::WriteWindowScreenshot(program.Main(), L"editor_image_panel_thumbnails");
-    HWND status = CProgramRun::FindById(program.Main(), kStatusBarId);
+    HWND status = CProgramRun::FindById(program.Main(), kStatusBar);
     // The picture's name and size, in the stretching second pane.
     EXPECT_TRUE(edtest::WaitFor([&] { return edtest::StatusPaneText(status, 1) == L"a.bmp | Width: 640 Height: 480"; }))
         << edtest::StatusPaneText(status, 1);
@@ -408,7 +409,7 @@ TEST(ImagePanel, DroppedFilesBitmapsAndReportsEachUndoInOneStep)
     image.CacheData(CF_BITMAP, &medium, &format);
     DropOn(list, image);
     EXPECT_TRUE(edtest::WaitFor([&] { return ItemCount(list) == 7; })) << ItemCount(list);
-    HWND status = CProgramRun::FindById(program.Main(), kStatusBarId);
+    HWND status = CProgramRun::FindById(program.Main(), kStatusBar);
     EXPECT_TRUE(edtest::WaitFor([&] { return edtest::StatusPaneText(status, 1).find(L"Width: 40 Height: 30") != std::wstring::npos; }))
         << edtest::StatusPaneText(status, 1);
 
@@ -555,7 +556,7 @@ TEST(ImagePanel, ATurnedPictureFollowingTheGreyDefaultAndAnEmptySection)
     for (int id : {1118, 1132, 1133, 1138, 1139, 1140, 1141})
         EXPECT_FALSE(::IsWindowEnabled(CProgramRun::FindById(panel, id))) << id;
     EXPECT_TRUE(::IsWindowEnabled(CProgramRun::FindById(panel, 1117)));
-    EXPECT_EQ(L"", edtest::StatusPaneText(CProgramRun::FindById(program.Main(), kStatusBarId), 1));
+    EXPECT_EQ(L"", edtest::StatusPaneText(CProgramRun::FindById(program.Main(), kStatusBar), 1));
 
     // The empty section's context menu: its b adds a section under it.
     ChooseByLetter(program, tree, edtest::TreeItemPoint(tree, empty), L"Add Su&bSection", L"editor_section_tree_menu");
@@ -702,7 +703,7 @@ TEST(ImagePanel, APictureCarriedInsideTheReportIsNamedAndMeasuredAsItsOwn)
         }
         return false;
     }));
-    HWND status = CProgramRun::FindById(program.Main(), kStatusBarId);
+    HWND status = CProgramRun::FindById(program.Main(), kStatusBar);
     EXPECT_TRUE(edtest::WaitFor([&] { return edtest::StatusPaneText(status, 1) == L"harbour.bmp | Width: 320 Height: 200"; }))
         << edtest::StatusPaneText(status, 1);
 }

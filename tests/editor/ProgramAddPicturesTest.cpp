@@ -5,6 +5,7 @@
 // it too, the program answers all the while, and one warning names the
 // damaged file once every file is read.
 #include "ListPictures.h"
+#include "ProgramIds.h"
 #include "ProgramRealInput.h"
 #include "ProgramRun.h"
 #include "RemoteMemory.h"
@@ -25,9 +26,9 @@ using edtest::CProgramRun;
 
 namespace {
 
-constexpr int kGalleryViewId = 2;
+using edtest::kGalleryViewId;
 constexpr int kAddImagesButton = 1117;
-constexpr DWORD kGalleryLeft = 59420;
+using edtest::kGalleryLeft;
 // Photographs enough that reading them lasts seconds on any machine.
 constexpr int kPhotographs = 200;
 // "At once": a tenth of a second on a machine with a processor for each thing

@@ -1,6 +1,7 @@
 // The menu bar and tool bars behind a modal window: drawn while it is open,
 // and showing the commands' states as they are.
 #include "ProgramByHand.h"
+#include "ProgramIds.h"
 
 #include "tests/support/WindowScreenshot.h"
 
@@ -12,13 +13,6 @@
 
 using edtest::CProgramRun;
 using namespace edtest;
-
-namespace {
-
-constexpr UINT kDocumentProperties = 32854;
-constexpr int kSheetTab = edtest::kSheetTabId;
-
-}  // namespace
 
 TEST_F(ProgramByHand, TheBarsBehindTheDocumentPropertiesSheetAreDrawnWhileItIsOpen)
 {
@@ -43,8 +37,8 @@ TEST_F(ProgramByHand, TheBarsBehindTheDocumentPropertiesSheetAreDrawnWhileItIsOp
     ASSERT_TRUE(edtest::SteadyScreen(bars, before));
 
     // The sheet chosen from the Report menu with the mouse, over the bars.
-    edtest::ChooseFromMenu(program, kDocumentProperties);
-    HWND sheet = program.WaitForDialogWith(kSheetTab);
+    edtest::ChooseFromMenu(program, kReportProperties);
+    HWND sheet = program.WaitForDialogWith(kSheetTabId);
     ASSERT_NE(nullptr, sheet);
     RECT placed = {};
     ::GetWindowRect(sheet, &placed);

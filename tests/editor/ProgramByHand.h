@@ -3,6 +3,7 @@
 // the tests of its windows share.
 #pragma once
 
+#include "ProgramIds.h"
 #include "ProgramMenus.h"
 #include "ProgramRealInput.h"
 #include "ProgramRun.h"
@@ -19,11 +20,6 @@
 #include <vector>
 
 namespace edtest {
-
-constexpr int kTextPanel = 1159;
-constexpr int kTextToolBar = 59954;
-constexpr int kMainToolBar = 59952;
-constexpr int kTree = 1126;
 
 // The pixels of a rectangle of the screen, as it shows them.
 std::vector<COLORREF> ScreenPixels(const RECT& rect);

@@ -1,6 +1,7 @@
 // The main window's caption and menu bar as reports open, close or fail to
 // open, and the status bar's text when the print preview closes.
 #include "ProgramByHand.h"
+#include "ProgramIds.h"
 #include "ProgramPreview.h"
 
 #include "tests/support/WindowScreenshot.h"
@@ -14,7 +15,6 @@ using namespace edtest;
 
 namespace {
 
-constexpr int kFileNameCombo = 0x47C;
 constexpr int kProgressBar = 9003;
 
 bool Contains(const std::wstring& text, const std::wstring& part)

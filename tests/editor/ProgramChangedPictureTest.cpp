@@ -4,6 +4,7 @@
 // Each goes into the PDF as the placeholder, and a warning names it as
 // damaged, before the writing or after it, in every generation; a sound
 // photograph goes in as it is.
+#include "ProgramIds.h"
 #include "ProgramMenus.h"
 #include "ProgramRun.h"
 #include "SectionsReport.h"
@@ -27,8 +28,8 @@ using edtest::CProgramRun;
 
 namespace {
 
-constexpr int kFileNameCombo = 0x47C;
-constexpr UINT kGeneratePdf = 32837;
+using edtest::kFileNameCombo;
+using edtest::kGeneratePdf;
 // What is left of a cut photograph.
 constexpr size_t kCutTo = 100 * 1024;
 

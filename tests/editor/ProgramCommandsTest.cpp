@@ -1,4 +1,5 @@
 // The real program's commands, sent to its main window as the menus send them.
+#include "ProgramIds.h"
 #include "ProgramRealInput.h"
 #include "ProgramRun.h"
 #include "UserInput.h"
@@ -15,14 +16,14 @@ using edtest::CProgramRun;
 
 namespace {
 
-constexpr int kViewId = 0xE900;
-constexpr int kTreeId = 1126;
+using edtest::kViewId;
+using edtest::kTree;
 // The export options' "Images in grayscale by default".
-constexpr int kGrayscaleOption = 1053;
+using edtest::kGrayscaleOption;
 
 bool TreeShown(HWND frame)
 {
-    HWND tree = CProgramRun::FindById(frame, kTreeId);
+    HWND tree = CProgramRun::FindById(frame, kTree);
     return tree && ::IsWindowVisible(tree);
 }
 

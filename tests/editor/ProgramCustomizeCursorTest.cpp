@@ -3,6 +3,7 @@
 // shows the cursor that widening the box shows, and over its middle another
 // one. The pointer is moved by SendInput; the cursor is the one the program
 // set (GetCursorInfo of the window under it).
+#include "ProgramIds.h"
 #include "ProgramInput.h"
 #include "ProgramRealInput.h"
 #include "ProgramRun.h"
@@ -16,11 +17,11 @@ using edtest::CProgramRun;
 
 namespace {
 
-constexpr int kFormatTextBarId = 59954;
+using edtest::kTextToolBar;
 constexpr UINT kFontName = 32853;
-constexpr UINT kCustomize = 32790;
-constexpr int kCategoryList = 16601;
-constexpr wchar_t kWorkspaceKey[] = L"Software\\Kestrel Works\\OstraTallier\\Kestrel Works";
+using edtest::kCustomize;
+using edtest::kCategoryList;
+using edtest::kWorkspaceKey;
 
 HCURSOR CursorShown()
 {
@@ -60,7 +61,7 @@ TEST(ProgramCustomizeCursor, TheSelectedFontBoxShowsTheResizeCursorAtItsRightEdg
     HWND main = program.Main();
     ::SetForegroundWindow(main);
     ASSERT_TRUE(edtest::WaitFor([&] { return ::GetForegroundWindow() == main; }));
-    HWND bar = CProgramRun::FindById(main, kFormatTextBarId);
+    HWND bar = CProgramRun::FindById(main, kTextToolBar);
     ASSERT_NE(nullptr, bar);
     const int fontBox = edtest::BarCommandIndex(bar, kFontName);
     ASSERT_GE(fontBox, 0);

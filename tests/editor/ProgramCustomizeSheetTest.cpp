@@ -1,6 +1,7 @@
 // The customisation sheet driven by hand: a tool bar made in it, buttons
 // dragged onto it, and Large Icons switched on and off.
 #include "ProgramByHand.h"
+#include "ProgramIds.h"
 
 #include "tests/support/WindowScreenshot.h"
 
@@ -12,11 +13,6 @@ using edtest::CProgramRun;
 using namespace edtest;
 
 namespace {
-
-constexpr UINT kCustomize = 32790;
-constexpr int kNewToolbar = 16615;
-constexpr int kToolbarName = 16516;
-constexpr int kSheetTab = edtest::kSheetTabId;
 
 // True while the window lies above the other among the top-level windows.
 bool LiesAbove(HWND window, HWND other)
@@ -102,7 +98,7 @@ protected:
         HWND items = MenuWith(kCustomize);
         if (!items || !edtest::ClickBarItem(items, edtest::BarCommandIndex(items, kCustomize)))
             return missing("Toolbars menu ready for a click");
-        HWND sheet = program.WaitForDialogWith(kSheetTab);
+        HWND sheet = program.WaitForDialogWith(kSheetTabId);
         return sheet ? sheet : missing("sheet after the click on its item");
     }
     static constexpr wchar_t kProgramSettings[] = L"Software\\Kestrel Works\\OstraTallier";
@@ -226,7 +222,7 @@ TEST_F(ProgramCustomizedByHand, LargeIconsSwitchedOnAndOffLeaveTheBarsWhereAndAs
     // Tools > Customize, its Options page, Large Icons on then off.
     HWND sheet = OpenCustomizeSheet();
     ASSERT_NE(nullptr, sheet);
-    const int pages = int(::SendMessageW(::GetDlgItem(sheet, kSheetTab), TCM_GETITEMCOUNT, 0, 0));
+    const int pages = int(::SendMessageW(::GetDlgItem(sheet, kSheetTabId), TCM_GETITEMCOUNT, 0, 0));
     edtest::ClickTab(sheet, pages - 1);
     HWND large = nullptr;
     ASSERT_TRUE(edtest::WaitFor([&] { return (large = ::GetDlgItem(edtest::CurrentPage(sheet), kLargeIcons)) != nullptr; }));

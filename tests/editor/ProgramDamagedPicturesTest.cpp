@@ -2,6 +2,7 @@
 // them with "Add Image": one warning names each file, and the HTML folder,
 // the presentation's pictures and the PDF hold no byte of a damaged file;
 // every picture written decodes whole with the system's own decoder.
+#include "ProgramIds.h"
 #include "ProgramRun.h"
 #include "UserInput.h"
 #include "framework/KWPictureProblem.h"
@@ -31,10 +32,10 @@ using edtest::CProgramRun;
 
 namespace {
 
-constexpr UINT kAddImage = 1151;
-constexpr UINT kGeneratePdf = 32837;
-constexpr UINT kGenerateHtml = 32838;
-constexpr UINT kGeneratePpt = 32839;
+using edtest::kAddImage;
+using edtest::kGeneratePdf;
+using edtest::kGenerateHtml;
+using edtest::kGeneratePpt;
 
 // Decodes every pixel with the imaging component, not with the program's
 // library; false for anything it cannot read whole.

@@ -4,6 +4,7 @@
 // the colour chooser, and the text tool bar's Bold state outside editing,
 // which follows the note's first run, and the program's clean end after a
 // report with a missing font filled its pickers.
+#include "ProgramIds.h"
 #include "ProgramMenus.h"
 #include "ProgramRealInput.h"
 #include "ProgramRun.h"
@@ -31,14 +32,14 @@ using edtest::CProgramRun;
 
 namespace {
 
-constexpr int kSheetTab = 0x3020;
-constexpr UINT kReportProperties = 32854;
-constexpr UINT kWatermarkProperties = 32855;
-constexpr UINT kBold = 32843;
-constexpr UINT kUndo = 57643;
-constexpr UINT kSave = 57603;
-constexpr int kTextToolBar = 59954;
-constexpr int kFontNameBox = 32853;
+using edtest::kSheetTabId;
+using edtest::kReportProperties;
+using edtest::kWatermarkProperties;
+using edtest::kBold;
+using edtest::kUndo;
+using edtest::kSave;
+using edtest::kTextToolBar;
+using edtest::kFontNameBox;
 constexpr wchar_t kMissingFace[] = L"Nonesuch Grotesk";
 constexpr wchar_t kNote[] = L"Bold and plain";
 constexpr int kBoldPart = 4;
@@ -193,7 +194,7 @@ TEST(ProgramDialogFonts, GenerateReportAndWatermarkShowTheFontPickerWithTheMissi
 
     // "Report Properties..." opens "Generate Report" on its first style.
     program.PostCommand(kReportProperties);
-    HWND sheet = program.WaitForDialogWith(kSheetTab);
+    HWND sheet = program.WaitForDialogWith(kSheetTabId);
     ASSERT_NE(nullptr, sheet);
     HWND generate = reinterpret_cast<HWND>(::SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
     ASSERT_NE(nullptr, generate);
@@ -204,7 +205,7 @@ TEST(ProgramDialogFonts, GenerateReportAndWatermarkShowTheFontPickerWithTheMissi
 
     // The watermark of that font, from the "Watermarks" page.
     program.PostCommand(kWatermarkProperties);
-    sheet = program.WaitForDialogWith(kSheetTab);
+    sheet = program.WaitForDialogWith(kSheetTabId);
     ASSERT_NE(nullptr, sheet);
     HWND marks = reinterpret_cast<HWND>(::SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
     ::SendMessageW(::GetDlgItem(marks, IDC_WMS_LIST), LB_SETCURSEL, 0, 0);

@@ -1,5 +1,6 @@
 // The program's file dialogs open ready for typing.
 #include "ProgramByHand.h"
+#include "ProgramIds.h"
 
 #include "tests/support/WindowScreenshot.h"
 
@@ -7,12 +8,6 @@
 
 using edtest::CProgramRun;
 using namespace edtest;
-
-namespace {
-
-constexpr int kFileNameCombo = 0x47C;
-
-}  // namespace
 
 TEST_F(ProgramByHand, TheOpenImageDialogOpensWithTheFocusInItsNameBox)
 {

@@ -5,6 +5,7 @@
 // start-up (each start-up mode, a report on the command line, a damaged one)
 // ends in a main window that takes the user's commands; F2 and Ctrl with an
 // arrow in the section tree and in the text panel; the status bar's command.
+#include "ProgramIds.h"
 #include "ProgramRun.h"
 #include "RemoteMemory.h"
 #include "UserInput.h"
@@ -27,17 +28,17 @@ using edtest::CProgramRun;
 
 namespace {
 
-constexpr wchar_t kProgramKey[] = L"Software\\Kestrel Works";
-constexpr int kWizardPicture = 1029;
-constexpr int kWizardTemplates = 1006;
+using edtest::kProgramKey;
+using edtest::kWizardPicture;
+using edtest::kWizardTemplates;
 constexpr int kWizardAddTemplate = 1007;
-constexpr int kStatusBar = 0xE801;
+using edtest::kStatusBar;
 constexpr UINT kToggleStatusBar = 32791;
-constexpr int kTree = 1126;
-constexpr int kTemplateList = 1135;
-constexpr int kTextPanel = 1159;
-constexpr int kFileNameCombo = 0x47C;
-constexpr int kProgressMessage = 9002;
+using edtest::kTree;
+using edtest::kTemplateList;
+using edtest::kTextPanel;
+using edtest::kFileNameCombo;
+using edtest::kProgressMessage;
 
 // The number of files of the folder beside the program that match the pattern.
 size_t ShippedFiles(const wchar_t* pattern)

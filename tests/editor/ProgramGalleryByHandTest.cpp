@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/framework/KWTestFiles.h"
+#include "ProgramIds.h"
 #include "SolidBitmap.h"
 
 #include <commctrl.h>
@@ -23,7 +24,6 @@ namespace {
 
 constexpr DWORD kGalleryRight = 59421;
 constexpr int kGalleryListId = 1;
-constexpr int kGalleryViewId = 2;
 
 // A program whose gallery a test docks, pins or fills: the layout and the
 // preferences it leaves are taken out of the registry before and after.

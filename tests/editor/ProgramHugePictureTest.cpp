@@ -3,6 +3,7 @@
 // hundred kilobytes beside a sound photograph. One warning names its file and
 // its size, the image panel shows the placeholder in its place and the
 // photograph as it is, and the program's memory stays where it was.
+#include "ProgramIds.h"
 #include "ProgramRealInput.h"
 #include "ProgramRun.h"
 
@@ -24,7 +25,7 @@ using edtest::CProgramRun;
 
 namespace {
 
-constexpr UINT kAddImage = 1151;
+using edtest::kAddImage;
 constexpr uint32_t kHugeSide = 16000;
 
 // The placeholder picture as the program's resources hold it (a bitmap of 24

@@ -1,6 +1,7 @@
 // The program's main window as a library frame: its menu bar in place of
 // the Windows menu, opened by keys, and the window placement that comes
 // back after a restart.
+#include "ProgramIds.h"
 #include "ProgramInput.h"
 #include "ProgramMenus.h"
 #include "ProgramRealInput.h"
@@ -23,9 +24,9 @@ using edtest::PressKeys;
 
 namespace {
 
-constexpr int kMenuBarId = 0xE806;
-constexpr int kFormatTextBarId = 59954;
-constexpr wchar_t kWorkspaceKey[] = L"Software\\Kestrel Works\\OstraTallier\\Kestrel Works";
+using edtest::kMenuBarId;
+using edtest::kTextToolBar;
+using edtest::kWorkspaceKey;
 
 HWND FocusOf(HWND main)
 {
@@ -65,7 +66,7 @@ TEST(ProgramLayout, MenuBarOpensByAltAndMnemonicAndTakesTheFocusByAltAlone)
     RECT barRect = {};
     RECT toolRect = {};
     ::GetWindowRect(menuBar, &barRect);
-    ::GetWindowRect(CProgramRun::FindById(main, kFormatTextBarId), &toolRect);
+    ::GetWindowRect(CProgramRun::FindById(main, kTextToolBar), &toolRect);
     EXPECT_LT(barRect.top, toolRect.top);
 
     // The start has settled once the new report shows with the focus in it:
@@ -117,12 +118,12 @@ TEST(ProgramLayout, MenuBarOpensByAltAndMnemonicAndTakesTheFocusByAltAlone)
 
 namespace {
 
-constexpr int kStatusBarId = 0xE801;
+using edtest::kStatusBar;
 constexpr int kMainBarId = 59952;
 constexpr int kEditTreeBarId = 59953;
-constexpr UINT kCustomize = 32790;
+using edtest::kCustomize;
 // The customisation sheet: its category and command lists, its Reset All button.
-constexpr int kCategoryList = 16601;
+using edtest::kCategoryList;
 constexpr int kCommandList = 16602;
 constexpr int kDescription = 16603;
 constexpr int kResetAll = 16614;
@@ -192,8 +193,8 @@ TEST(ProgramLayout, LibraryBarsTheTextBarAtTheLeftAndTheWindowComeBackAfterARest
         } bars[] = {{kMenuBarId, L"QMXToolBar:", L"QMXDockBar:"},
                     {kMainBarId, L"QMXToolBar:", L"QMXDockBar:"},
                     {kEditTreeBarId, L"QMXToolBar:", L"QMXDockBar:"},
-                    {kFormatTextBarId, L"QMXToolBar:", L"QMXDockBar:"},
-                    {kStatusBarId, L"QMXControlBar:", L""}};
+                    {kTextToolBar, L"QMXToolBar:", L"QMXDockBar:"},
+                    {kStatusBar, L"QMXControlBar:", L""}};
         for (const auto& bar : bars) {
             HWND window = CProgramRun::FindById(main, bar.id);
             ASSERT_NE(nullptr, window) << bar.id;
@@ -205,7 +206,7 @@ TEST(ProgramLayout, LibraryBarsTheTextBarAtTheLeftAndTheWindowComeBackAfterARest
         ::ShowWindow(main, SW_RESTORE);
         ::MoveWindow(main, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top, TRUE);
         // The text bar is dragged by its gripper onto the frame's left edge.
-        HWND text = CProgramRun::FindById(main, kFormatTextBarId);
+        HWND text = CProgramRun::FindById(main, kTextToolBar);
         EXPECT_EQ(2, ComboBoxes(text));
         const RECT textRect = RectOf(text);
         RECT client = {};
@@ -246,7 +247,7 @@ TEST(ProgramLayout, LibraryBarsTheTextBarAtTheLeftAndTheWindowComeBackAfterARest
         EXPECT_TRUE(SameRect(barsBefore[i], now))
             << i << ": " << now.left << "," << now.top << "," << now.right << "," << now.bottom;
     }
-    EXPECT_EQ(0, ComboBoxes(CProgramRun::FindById(program.Main(), kFormatTextBarId)));
+    EXPECT_EQ(0, ComboBoxes(CProgramRun::FindById(program.Main(), kTextToolBar)));
     test_support::WriteWindowScreenshot(program.Main(), L"editor_layout_after_restart");
     ::RegDeleteTreeW(HKEY_CURRENT_USER, kWorkspaceKey);
 }
@@ -526,10 +527,10 @@ RECT ListItemRect(HWND list, LRESULT index)
 constexpr int kUserBarId = 0xE840;
 // The Toolbars page: its list and its New, Rename and Delete buttons; the name box of the name dialog.
 constexpr int kToolbarList = 16611;
-constexpr int kNewToolbar = 16615;
+using edtest::kNewToolbar;
 constexpr int kRenameToolbar = 16616;
 constexpr int kDeleteToolbar = 16617;
-constexpr int kToolbarName = 16516;
+using edtest::kToolbarName;
 
 LONG Area(const RECT& rect)
 {
@@ -685,7 +686,7 @@ TEST(ProgramLayout, BoldDraggedByHandFromTheCentredSheetStaysOnTheMainBar)
     const POINT mainMiddle = edtest::CentreOf(RectOf(main));
     EXPECT_LE(std::abs(sheetMiddle.x - mainMiddle.x), 1);
     EXPECT_LE(std::abs(sheetMiddle.y - mainMiddle.y), 1);
-    EXPECT_GT(sheetRect.top, RectOf(CProgramRun::FindById(main, kFormatTextBarId)).bottom);
+    EXPECT_GT(sheetRect.top, RectOf(CProgramRun::FindById(main, kTextToolBar)).bottom);
 
     HWND categories = CProgramRun::FindById(sheet, kCategoryList);
     HWND commands = CProgramRun::FindById(sheet, kCommandList);

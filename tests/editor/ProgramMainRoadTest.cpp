@@ -10,6 +10,7 @@
 // The outputs are read here (HTML links, the PowerPoint file's records and
 // links) and by the test command's poppler tools (the PDF's pages, pictures,
 // fonts and texts as the file next to the kept copy asks).
+#include "ProgramIds.h"
 #include "ProgramMenus.h"
 #include "ProgramPreview.h"
 #include "ProgramRun.h"
@@ -41,40 +42,40 @@ using edtest::CProgramRun;
 namespace {
 
 // The wizard's items and buttons.
-constexpr int kWizardPicture = 1029;
-constexpr int kWizardTemplates = 1006;
+using edtest::kWizardPicture;
+using edtest::kWizardTemplates;
 constexpr int kWizardAuthor = 1012;
 constexpr int kWizardCompany = 1014;
 constexpr int kWizardTitle = 1043;
-constexpr int kWizardNext = 0x3024;
-constexpr int kWizardFinish = 0x3025;
+using edtest::kWizardNext;
+using edtest::kWizardFinish;
 // A report window's panes and controls.
-constexpr int kTree = 1126;
-constexpr int kTemplateList = 1135;
+using edtest::kTree;
+using edtest::kTemplateList;
 constexpr int kImageList = 1122;
 constexpr int kAddImages = 1117;
 constexpr int kGenerateReport = 1120;
-constexpr int kTextPanel = 1159;
+using edtest::kTextPanel;
 constexpr int kFormatTextBar = 59954;
 constexpr int kBoldCommand = 32843;
 // The file dialogs' name box, the sheet's tabs, the watermark dialog, the
 // report properties' logo, the export options and the progress window's message.
-constexpr int kFileNameCombo = 0x47C;
-constexpr int kSheetTab = 0x3020;
+using edtest::kFileNameCombo;
+using edtest::kSheetTabId;
 constexpr int kLogoBrowse = 1016;
 constexpr int kInsertLogo = 1015;
 constexpr int kAddWatermark = 1049;
 constexpr int kWatermarkName = 1069;
 constexpr int kWatermarkText = 1082;
 constexpr int kExportOptions = 1053;
-constexpr int kProgressMessage = 9002;
+using edtest::kProgressMessage;
 constexpr UINT kGeneratePowerPoint = 32839;
-constexpr int kGenerateHtml = 32838;
-constexpr int kReportProperties = 32854;
-constexpr int kWatermarkProperties = 32855;
-constexpr int kStatusBar = 0xE801;
+using edtest::kGenerateHtml;
+using edtest::kReportProperties;
+using edtest::kWatermarkProperties;
+using edtest::kStatusBar;
 
-constexpr wchar_t kProgramKey[] = L"Software\\Kestrel Works";
+using edtest::kProgramKey;
 
 // Image files chosen in the "Open Image" dialog of the image panel's button:
 // the folder first, then the names.
@@ -277,7 +278,7 @@ TEST(ProgramMainRoad, FromAFreshStartToThreeReportsAPrintAndTheReportOpenedAgain
 
     // The logo on the title page ("Report Properties..." then its "Title page").
     ChooseFromMenu(program, kReportProperties);
-    sheet = program.WaitForDialogWith(kSheetTab);
+    sheet = program.WaitForDialogWith(kSheetTabId);
     ASSERT_NE(nullptr, sheet);
     ClickTab(sheet, 1);
     ASSERT_TRUE(edtest::WaitFor([&] { return ::GetDlgItem(CurrentPage(sheet), kLogoBrowse) != nullptr; }));
@@ -296,7 +297,7 @@ TEST(ProgramMainRoad, FromAFreshStartToThreeReportsAPrintAndTheReportOpenedAgain
 
     // A text watermark ("WaterMark Properties...", Add).
     ChooseFromMenu(program, kWatermarkProperties);
-    sheet = program.WaitForDialogWith(kSheetTab);
+    sheet = program.WaitForDialogWith(kSheetTabId);
     ASSERT_NE(nullptr, sheet);
     ASSERT_TRUE(edtest::WaitFor([&] { return ::GetDlgItem(CurrentPage(sheet), kAddWatermark) != nullptr; }));
     edtest::ClickWindow(::GetDlgItem(CurrentPage(sheet), kAddWatermark));

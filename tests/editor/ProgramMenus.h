@@ -1,6 +1,7 @@
 #pragma once
 // The program's menus and property sheets as a user works them with the
 // mouse: a command chosen from the menu bar, a tab of a sheet clicked.
+#include "ProgramIds.h"
 #include "ProgramRun.h"
 #include "RemoteMemory.h"
 #include "UserInput.h"
@@ -11,10 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace edtest {
-
-// The main window's menu bar and the tab control of a property sheet.
-constexpr int kMenuBarId = 0xE806;
-constexpr int kSheetTabId = 0x3020;
 
 // The bar of items inside an open menu's window.
 inline HWND MenuItems(HWND popup)

@@ -5,6 +5,7 @@
 // (see CMakeLists.txt). On a machine with no printer at all (the print system
 // out of reach for the whole run, see CMakeLists.txt), Print Preview says
 // "Command failed." and leaves the window's layout as it was.
+#include "ProgramIds.h"
 #include "ProgramMenus.h"
 #include "ProgramRun.h"
 
@@ -25,14 +26,14 @@ using edtest::CProgramRun;
 
 namespace {
 
-constexpr int kSheetTab = 0x3020;
-constexpr UINT kDocumentProperties = 32795;
+using edtest::kSheetTabId;
+using edtest::kDocumentProperties;
 constexpr UINT kPrintSetup = 57606;
-constexpr int kPagePage = 4;
-constexpr UINT kPrintPreview = 57609;
-constexpr int kViewId = 0xE900;
+using edtest::kPagePage;
+using edtest::kPrintPreview;
+using edtest::kViewId;
 constexpr UINT kImageGallery = 32829;
-constexpr DWORD kGalleryLeft = 59420;
+using edtest::kGalleryLeft;
 const wchar_t kWindowsKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows";
 
 // Clears the user's default printer (and sets this process's print-system
@@ -108,7 +109,7 @@ TEST(NoPrinter, TheProgramStartsThePagePageFallsBackToA4PrintSetupLeavesPortrait
     // "Same as printer size" with no printer: A4, turned for the landscape
     // page (a printer's own A4 reads 209.80 here).
     program.PostCommand(kDocumentProperties);
-    HWND sheet = program.WaitForDialogWith(kSheetTab);
+    HWND sheet = program.WaitForDialogWith(kSheetTabId);
     ASSERT_NE(nullptr, sheet);
     HWND page = PagePage(sheet);
     ASSERT_NE(nullptr, page);
@@ -133,7 +134,7 @@ TEST(NoPrinter, TheProgramStartsThePagePageFallsBackToA4PrintSetupLeavesPortrait
     ASSERT_TRUE(edtest::WaitFor([&] { return !::IsWindow(setup); }));
     ::SendMessageW(program.Main(), WM_NULL, 0, 0);
     program.PostCommand(kDocumentProperties);
-    sheet = program.WaitForDialogWith(kSheetTab);
+    sheet = program.WaitForDialogWith(kSheetTabId);
     ASSERT_NE(nullptr, sheet);
     page = PagePage(sheet);
     EXPECT_EQ(BST_CHECKED, ::SendMessageW(::GetDlgItem(page, IDC_PG_PORTRAIT), BM_GETCHECK, 0, 0));

@@ -8,6 +8,7 @@
 // folder, one nobody may write in, a full disk) says once which file and why
 // and leaves nothing of its own and every earlier output as it was, and a
 // name typed with the short HTML extension keeps it.
+#include "ProgramIds.h"
 #include "ProgramMenus.h"
 #include "ProgramPreview.h"
 #include "ProgramRealInput.h"
@@ -37,14 +38,14 @@ using edtest::CProgramRun;
 
 namespace {
 
-constexpr int kFileNameCombo = 0x47C;
+using edtest::kFileNameCombo;
 constexpr UINT kExit = 57665;
-constexpr UINT kDocumentProperties = 32795;
-constexpr UINT kGeneratePdf = 32837;
-constexpr UINT kGenerateHtml = 32838;
-constexpr UINT kGeneratePpt = 32839;
+using edtest::kDocumentProperties;
+using edtest::kGeneratePdf;
+using edtest::kGenerateHtml;
+using edtest::kGeneratePpt;
 // The properties' "Page" tab.
-constexpr int kPagePage = 4;
+using edtest::kPagePage;
 // A4 turned, in points.
 constexpr int kA4Long = 842;
 constexpr int kA4Short = 595;

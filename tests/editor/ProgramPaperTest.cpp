@@ -2,6 +2,7 @@
 // Letter landscape sheet keep every line of a note inside its box, and the
 // real program, with Letter landscape chosen in its print set-up, previews
 // and prints pages of that paper on the PDF printer.
+#include "ProgramIds.h"
 #include "TestApplication.h"
 #include "ProgramRun.h"
 #include "UserInput.h"
@@ -110,11 +111,11 @@ namespace {
 constexpr int kPaperSizeBox = 0x471;
 constexpr wchar_t kLetter[] = L"US Letter";
 constexpr int kLandscape = 0x421;
-constexpr int kTextPanel = 1159;
-constexpr int kViewId = 0xE900;
-constexpr int kFileNameCombo = 0x47C;
+using edtest::kTextPanel;
+using edtest::kViewId;
+using edtest::kFileNameCombo;
 constexpr int kMainBar = 59952;
-constexpr int kPrintPreview = 57609;
+using edtest::kPrintPreview;
 // The preview's tool bar and its close button.
 constexpr int kPreviewBar = 0xE800;
 constexpr int kPreviewClose = 0xE300;

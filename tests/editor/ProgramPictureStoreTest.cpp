@@ -3,6 +3,7 @@
 // store gives back what each closed report held, and the report windows leave
 // no drop-target registration behind.
 #include "ProcessHandles.h"
+#include "ProgramIds.h"
 #include "ProgramRun.h"
 #include "ProgramStore.h"
 #include "SectionsReport.h"
@@ -22,9 +23,9 @@ using edtest::CProgramRun;
 
 namespace {
 
-constexpr int kFileNameCombo = 0x47C;
-constexpr int kViewId = 0xE900;
-constexpr int kTreeId = 1126;
+using edtest::kFileNameCombo;
+using edtest::kViewId;
+using edtest::kTree;
 constexpr int kSections = 5;
 constexpr int kPicturesPerSection = 10;
 constexpr int kCycles = 30;
@@ -52,7 +53,7 @@ HWND ShownTree(const CProgramRun& program)
     const std::vector<HWND> frames = program.ReportFrames();
     if (frames.size() != 1 || !::IsWindowVisible(frames.front()) || program.FindDialog())
         return nullptr;
-    HWND tree = CProgramRun::FindById(CProgramRun::FindById(frames.front(), kViewId), kTreeId);
+    HWND tree = CProgramRun::FindById(CProgramRun::FindById(frames.front(), kViewId), kTree);
     return tree && ::SendMessageW(tree, TVM_GETCOUNT, 0, 0) == 1 + kSections ? tree : nullptr;
 }
 

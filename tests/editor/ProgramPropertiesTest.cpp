@@ -2,6 +2,7 @@
 // watermark dialog photographed, then a report generated with what they set.
 // The test command reads the kept PDF file with poppler: the page size and
 // the watermark text its name asks for.
+#include "ProgramIds.h"
 #include "ProgramRun.h"
 
 #include "files/TalXmlSerializer.h"
@@ -27,9 +28,9 @@ using edtest::CProgramRun;
 
 namespace {
 
-constexpr int kSheetTab = 0x3020;
-constexpr int kFileNameCombo = 0x47C;
-constexpr UINT kGeneratePdf = 32837;
+using edtest::kSheetTabId;
+using edtest::kFileNameCombo;
+using edtest::kGeneratePdf;
 
 HWND Page(HWND sheet, int index)
 {
@@ -112,7 +113,7 @@ TEST(ProgramProperties, PagesAndWatermarkDialogSetWhatTheGeneratedPdfShows)
     ASSERT_TRUE(edtest::WaitFor([&] { return program.ReportFrames().size() == 1; }));
 
     program.PostCommand(32795);
-    HWND sheet = program.WaitForDialogWith(kSheetTab);
+    HWND sheet = program.WaitForDialogWith(kSheetTabId);
     ASSERT_NE(nullptr, sheet);
     EXPECT_EQ(L"Document Properties", CProgramRun::Text(sheet));
     test_support::WriteWindowScreenshot(sheet, L"program_properties_general");
@@ -161,7 +162,7 @@ TEST(ProgramProperties, PagesAndWatermarkDialogSetWhatTheGeneratedPdfShows)
     for (int round = 0; round < 2; ++round) {
         if (round == 1) {
             program.PostCommand(32854);
-            sheet = program.WaitForDialogWith(kSheetTab);
+            sheet = program.WaitForDialogWith(kSheetTabId);
             ASSERT_NE(nullptr, sheet);
             HWND generate = reinterpret_cast<HWND>(::SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
             EXPECT_EQ(BST_CHECKED, ::SendMessageW(::GetDlgItem(generate, IDC_GR_TITLE_PAGE), BM_GETCHECK, 0, 0));

@@ -1,5 +1,6 @@
 #include "ProgramRun.h"
 
+#include "ProgramIds.h"
 #include "ProgramInput.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,8 @@ namespace edtest {
 namespace {
 
 constexpr wchar_t kPrefsKey[] = L"Software\\Kestrel Works\\OstraTallier\\";
-// The file dialogs' name box: the combo box's edit and the plain edit.
-constexpr int kFileNameCombo = 0x47C;
+// The file dialogs' name box when it is a plain edit (kFileNameCombo: the
+// combo box's edit).
 constexpr int kFileNameEdit = 0x480;
 constexpr UINT kAddGalleryFolder = 32856;
 constexpr int kGalleryBarId = 5971;
@@ -352,14 +353,11 @@ HWND CProgramRun::ActiveFrame() const
 
 HWND CProgramRun::SectionPanelOf(HWND frame)
 {
-    const int kViewId = 0xE900;
-    const int kPanelId = 176;
     return FindById(FindById(frame, kViewId), kPanelId);
 }
 
 HWND CProgramRun::PictureListOf(HWND frame)
 {
-    const int kListId = 1122;
     HWND panel = SectionPanelOf(frame);
     return panel ? FindById(panel, kListId) : nullptr;
 }

@@ -3,6 +3,7 @@
 // messages come all at once): the panel shows the new section's pictures
 // before its title, and the title is only ever drawn in its own font.
 #include "ListPictures.h"
+#include "ProgramIds.h"
 #include "ProgramInput.h"
 #include "ProgramRun.h"
 #include "SectionsReport.h"
@@ -23,10 +24,10 @@ using edtest::CProgramRun;
 
 namespace {
 
-constexpr int kViewId = 0xE900;
-constexpr int kTreeId = 1126;
-constexpr int kPanelId = 176;
-constexpr int kListId = 1122;
+using edtest::kViewId;
+using edtest::kTree;
+using edtest::kPanelId;
+using edtest::kListId;
 constexpr int kTextPaneId = 197;
 constexpr int kTitleId = 1171;
 // Pictures enough that their thumbnails' messages, all at once from the
@@ -93,7 +94,7 @@ TEST(ProgramSectionSwitch, TheNewSectionsPicturesComeBeforeItsTitleAndTheTitleOn
     ASSERT_TRUE(edtest::WaitFor([&] {
         for (HWND frame : program.ReportFrames()) {
             HWND view = CProgramRun::FindById(frame, kViewId);
-            tree = CProgramRun::FindById(view, kTreeId);
+            tree = CProgramRun::FindById(view, kTree);
             list = CProgramRun::FindById(CProgramRun::FindById(view, kPanelId), kListId);
             title = CProgramRun::FindById(CProgramRun::FindById(view, kTextPaneId), kTitleId);
         }

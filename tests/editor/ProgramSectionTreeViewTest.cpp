@@ -1,6 +1,7 @@
 // View > Section Tree: the tree hidden and shown with its place, its state
 // shown by a check mark, the current section kept.
 #include "ProgramByHand.h"
+#include "ProgramIds.h"
 
 #include "tests/support/WindowScreenshot.h"
 
@@ -14,7 +15,6 @@ using namespace edtest;
 TEST_F(ProgramByHand, ViewSectionTreeHidesTheTreeWithItsPlaceAndShowsItsStateByACheckMark)
 {
     constexpr UINT kSectionTree = 32794;
-    constexpr int kTemplateList = 1135;
     HWND tree = CProgramRun::FindById(frame, kTree);
     HWND templates = ::GetParent(CProgramRun::FindById(frame, kTemplateList));
     ASSERT_TRUE(tree && templates);

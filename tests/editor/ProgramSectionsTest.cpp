@@ -2,6 +2,7 @@
 // sections clicked in the section tree and their pictures in the image
 // panel, a transparent picture shown there, and a section dragged within the
 // tree.
+#include "ProgramIds.h"
 #include "ProgramInput.h"
 #include "ProgramRealInput.h"
 #include "ProgramRun.h"
@@ -31,10 +32,10 @@ using edtest::PointerKept;
 
 namespace {
 
-constexpr int kViewId = 0xE900;
-constexpr int kTreeId = 1126;
-constexpr int kPanelId = 176;
-constexpr int kListId = 1122;
+using edtest::kViewId;
+using edtest::kTree;
+using edtest::kPanelId;
+using edtest::kListId;
 constexpr int kPreviewId = 1134;
 constexpr int kPreviewModeButton = 1119;
 
@@ -62,7 +63,7 @@ struct ShownReport {
         return edtest::WaitFor([&] {
             for (HWND frame : program.ReportFrames()) {
                 HWND view = CProgramRun::FindById(frame, kViewId);
-                tree = CProgramRun::FindById(view, kTreeId);
+                tree = CProgramRun::FindById(view, kTree);
                 panel = CProgramRun::FindById(view, kPanelId);
                 list = panel ? CProgramRun::FindById(panel, kListId) : nullptr;
             }

@@ -3,6 +3,7 @@
 // copy closes its report or ends first; a killed copy's files go at the next
 // start while a running copy keeps its own; and a report saved as an archive
 // goes on with its own pictures when the archive is moved away.
+#include "ProgramIds.h"
 #include "ProgramMenus.h"
 #include "ProgramPreview.h"
 #include "ProgramRealInput.h"
@@ -36,23 +37,23 @@ using edtest::CProgramRun;
 
 namespace {
 
-constexpr int kViewId = 0xE900;
-constexpr int kTreeId = 1126;
-constexpr int kFileNameCombo = 0x47C;
-constexpr int kSheetTab = 0x3020;
+using edtest::kViewId;
+using edtest::kTree;
+using edtest::kFileNameCombo;
+using edtest::kSheetTabId;
 constexpr int kLoadErrorList = 1174;
-constexpr int kWizardPicture = 1029;
-constexpr int kWizardNext = 0x3024;
-constexpr int kWizardFinish = 0x3025;
-constexpr UINT kDocumentProperties = 32795;
-constexpr UINT kGeneratePdf = 32837;
-constexpr int kPictures = 6;
+using edtest::kWizardPicture;
+using edtest::kWizardNext;
+using edtest::kWizardFinish;
+using edtest::kDocumentProperties;
+using edtest::kGeneratePdf;
+constexpr int kPhotosPerReport = 6;
 
 // Distinct photographs in the folder, as one section.
 edtest::ReportSection Photographs(const std::wstring& folder, const wchar_t* name, uint32_t firstSeed)
 {
     edtest::ReportSection section{name, {}};
-    for (int i = 0; i < kPictures; ++i) {
+    for (int i = 0; i < kPhotosPerReport; ++i) {
         const uint32_t seed = firstSeed + uint32_t(i);
         const std::wstring path = folder + name + std::to_wstring(seed) + L".jpg";
         WriteFileBytes(path, testpictures::EncodeJpeg(testpictures::PhotoPixels(200, 150, seed), 200, 150));
@@ -135,7 +136,7 @@ std::vector<std::string> SavedPictures(const std::wstring& report)
 HWND TreeOf(const CProgramRun& program)
 {
     const std::vector<HWND> frames = program.ReportFrames();
-    return frames.size() == 1 ? CProgramRun::FindById(CProgramRun::FindById(frames.front(), kViewId), kTreeId)
+    return frames.size() == 1 ? CProgramRun::FindById(CProgramRun::FindById(frames.front(), kViewId), kTree)
                               : nullptr;
 }
 
@@ -274,7 +275,7 @@ bool GeneratePdfByKeys(const CProgramRun& program, const std::wstring& pdf)
 bool ChoosePicturesBeside(const CProgramRun& program)
 {
     program.PostCommand(kDocumentProperties);
-    HWND sheet = program.WaitForDialogWith(kSheetTab);
+    HWND sheet = program.WaitForDialogWith(kSheetTabId);
     if (!sheet)
         return false;
     HWND beside = CProgramRun::FindById(sheet, IDC_GEN_IMAGE_LINKS);
@@ -386,7 +387,7 @@ TEST(ProgramSharedStore, PicturesPastedIntoAnotherCopyStayWithBothWhicheverCopyE
         const std::wstring storeA = NewStoreFolder(before);
         ASSERT_FALSE(storeA.empty()) << "the report's pictures are in A's store";
         const std::map<std::wstring, uint64_t> filesA = edtest::StoreListing(storeA);
-        EXPECT_GE(filesA.size(), size_t(kPictures));
+        EXPECT_GE(filesA.size(), size_t(kPhotosPerReport));
 
         before = edtest::StoreListing();
         CProgramRun b;
@@ -408,14 +409,14 @@ TEST(ProgramSharedStore, PicturesPastedIntoAnotherCopyStayWithBothWhicheverCopyE
         const std::wstring storeB = NewStoreFolder(before);
         ASSERT_FALSE(storeB.empty());
         EXPECT_NE(storeA, storeB);
-        EXPECT_TRUE(edtest::WaitFor([&] { return edtest::StoreListing(storeB).size() >= size_t(kPictures); }))
+        EXPECT_TRUE(edtest::WaitFor([&] { return edtest::StoreListing(storeB).size() >= size_t(kPhotosPerReport); }))
             << "B takes copies of its own of what it pasted";
 
         CProgramRun& ending = pasterEnds ? b : a;
         CProgramRun& staying = pasterEnds ? a : b;
         const std::map<std::wstring, uint64_t> stayingFiles = edtest::StoreListing(pasterEnds ? storeA : storeB);
         ASSERT_TRUE(order == 2 || ending.CloseWithoutSaving());
-        EXPECT_EQ(pasterEnds ? 0u : size_t(kPictures), edtest::StoreListing(pasterEnds ? storeB : storeA).size())
+        EXPECT_EQ(pasterEnds ? 0u : size_t(kPhotosPerReport), edtest::StoreListing(pasterEnds ? storeB : storeA).size())
             << "the ended copy cleared its folder of what the clipboard does not name";
         ASSERT_TRUE(Answers(staying));
         EXPECT_EQ(stayingFiles, edtest::StoreListing(pasterEnds ? storeA : storeB))
@@ -429,7 +430,7 @@ TEST(ProgramSharedStore, PicturesPastedIntoAnotherCopyStayWithBothWhicheverCopyE
         edtest::CPrintPreview preview(staying, staying.ActiveFrame());
         ASSERT_TRUE(preview.Open());
         test_support::Pixels last;
-        for (int page = 0; page < kPictures; ++page) {
+        for (int page = 0; page < kPhotosPerReport; ++page) {
             if (page > 0)
                 preview.Next();
             test_support::Pixels shown;
@@ -458,7 +459,7 @@ TEST(ProgramSharedStore, PicturesPastedIntoAnotherCopyStayWithBothWhicheverCopyE
         const std::string pdfBytes = ReadFileBytes(pdf);
         for (const std::string& photo : sources)
             EXPECT_NE(std::string::npos, pdfBytes.find(photo)) << "a photograph is missing from the PDF";
-        WriteFileBytes(folder.Path() + L"Shared.expect", "images-at-least " + std::to_string(kPictures) + "\n");
+        WriteFileBytes(folder.Path() + L"Shared.expect", "images-at-least " + std::to_string(kPhotosPerReport) + "\n");
         const std::wstring kept = pasterEnds ? L"shared_store_copier" : L"shared_store_paster";
         KeepForReaders("OT_PDF_CHECK_DIR", pdf, (kept + L".pdf").c_str());
         KeepForReaders("OT_PDF_CHECK_DIR", folder.Path() + L"Shared.expect", (kept + L".expect").c_str());
@@ -628,11 +629,11 @@ TEST(ProgramSharedStore, AKilledCopysFilesGoAtTheNextStartWhileARunningCopyKeeps
     ASSERT_FALSE(killedStore.empty());
     ASSERT_TRUE(Answers(running));
     const std::map<std::wstring, uint64_t> runningFiles = edtest::StoreListing(runningStore);
-    ASSERT_GE(runningFiles.size(), size_t(kPictures));
-    ASSERT_GE(edtest::StoreListing(killedStore).size(), size_t(kPictures));
+    ASSERT_GE(runningFiles.size(), size_t(kPhotosPerReport));
+    ASSERT_GE(edtest::StoreListing(killedStore).size(), size_t(kPhotosPerReport));
     ASSERT_TRUE(::TerminateProcess(killed.Process(), 3));
     ASSERT_TRUE(killed.WaitForExit(60000));
-    EXPECT_GE(edtest::StoreListing(killedStore).size(), size_t(kPictures)) << "a killed copy clears nothing";
+    EXPECT_GE(edtest::StoreListing(killedStore).size(), size_t(kPhotosPerReport)) << "a killed copy clears nothing";
 
     // The next start clears the killed copy's folder and none of the running one's.
     CProgramRun next;

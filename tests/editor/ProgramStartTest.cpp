@@ -1,5 +1,6 @@
 // The real program started as a process of its own: what a start shows,
 // the files of its command line, the start-up modes and its commands.
+#include "ProgramIds.h"
 #include "ProgramRun.h"
 
 #include "tests/framework/KWTestFiles.h"
@@ -14,9 +15,9 @@ using edtest::CProgramRun;
 
 namespace {
 
-constexpr int kViewId = 0xE900;
-constexpr int kStatusBarId = 0xE801;
-constexpr int kFileNameCombo = 0x47C;
+using edtest::kViewId;
+using edtest::kStatusBar;
+using edtest::kFileNameCombo;
 
 // The program's windows inside a report window: the panes of the view and its splitters.
 const int kReportWindowIds[] = {176, 189, 197, 1126, 1128, 1129, 1130};
@@ -65,7 +66,7 @@ TEST(ProgramStart, EmptyReportModeShowsToolBarsStatusPanesAndOneReportWithItsPan
         EXPECT_TRUE(::IsWindowVisible(window));
         EXPECT_EQ(names[bar], CProgramRun::Text(window));
     }
-    HWND status = CProgramRun::FindById(program.Main(), kStatusBarId);
+    HWND status = CProgramRun::FindById(program.Main(), kStatusBar);
     ASSERT_NE(nullptr, status);
     EXPECT_EQ(2, ::SendMessageW(status, SB_GETPARTS, 0, 0));
     // Its first pane starts with the idle text.

@@ -1,6 +1,7 @@
 // The real program's text-note pane, text tool bar, page-template pane and
 // text properties sheet, the text colour's palette and the colour dialog,
 // driven by messages from this process.
+#include "ProgramIds.h"
 #include "ProgramMenus.h"
 #include "ProgramRealInput.h"
 #include "ProgramRun.h"
@@ -24,11 +25,11 @@ using edtest::CProgramRun;
 
 namespace {
 
-constexpr int kTextPanel = 1159;
-constexpr int kTemplateList = 1135;
-constexpr int kTextToolBar = 59954;
-constexpr int kFontSizeBox = 32842;
-constexpr int kFontNameBox = 32853;
+using edtest::kTextPanel;
+using edtest::kTemplateList;
+using edtest::kTextToolBar;
+using edtest::kFontSizeBox;
+using edtest::kFontNameBox;
 
 // An edit or combo box of the text tool bar by its command.
 HWND ToolBarBox(HWND main, int command, const wchar_t* className)
@@ -262,7 +263,7 @@ TEST_F(ProgramText, TheTextColourArrowOpensThePaletteWhoseMoreColorOpensTheColou
 
 namespace {
 
-constexpr UINT kBold = 32843;
+using edtest::kBold;
 // The panel's highlight under selected text.
 constexpr COLORREF kSelectionColour = RGB(0xB6, 0xE8, 0xFC);
 constexpr UINT kItalic = 32844;

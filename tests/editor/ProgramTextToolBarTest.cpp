@@ -1,6 +1,7 @@
 // The text tool bar driven by hand: the font-size box takes a selected
 // size typed over it and limits it to the largest size a run holds.
 #include "ProgramByHand.h"
+#include "ProgramIds.h"
 
 #include "tests/support/WindowScreenshot.h"
 
@@ -10,8 +11,6 @@ using edtest::CProgramRun;
 using namespace edtest;
 
 namespace {
-
-constexpr UINT kFontSizeBox = 32842;
 
 // The edit that the text tool bar lays over its font-size box.
 HWND FontSizeEdit(HWND main)
@@ -73,7 +72,6 @@ TEST_F(ProgramByHand, TheFontSizeBoxTakesCtrlAThenTheTypedSizeAndLimitsItTo1670)
 
 TEST_F(ProgramByHand, TheFontNameBoxOfANewReportShowsTheNotesFontAtOnce)
 {
-    constexpr int kFontNameBox = 32853;
     HWND bar = CProgramRun::FindById(program.Main(), kTextToolBar);
     HWND box = bar ? ::GetDlgItem(bar, kFontNameBox) : nullptr;
     ASSERT_NE(nullptr, box);

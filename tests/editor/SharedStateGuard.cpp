@@ -6,6 +6,7 @@
 // test changes what the next one starts with, and a second run of the suite
 // in the same build tree starts otherwise than the first. Whatever a test
 // left is named in the output, then put back.
+#include "ProgramIds.h"
 #include "ProgramRun.h"
 #include "UserInput.h"
 #include "tests/framework/KWTestFiles.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr wchar_t kProgramKey[] = L"Software\\Kestrel Works";
+using edtest::kProgramKey;
 const wchar_t* const kGuardedFolders[] = {L"DATA\\", L"Templates\\"};
 
 // A registry tree: every value by its path below the root (type and bytes),

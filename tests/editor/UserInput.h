@@ -3,6 +3,7 @@
 // ProgramInput.h and ProgramRealInput.h: keys tapped, clicks on windows, on
 // tool-bar buttons and tree items, edit boxes typed into and file dialogs
 // answered by typing, as the system delivers it to the window in front.
+#include "ProgramIds.h"
 #include "ProgramRealInput.h"
 #include "ProgramRun.h"
 #include "RemoteMemory.h"
@@ -20,9 +21,6 @@ inline void TapKey(WORD key)
 {
     PressKeys({{key, true}, {key, false}});
 }
-
-// The program's status bar.
-constexpr int kStatusBar = 0xE801;
 
 // True once a click at the screen point reaches the window as it is aimed.
 // The system hands a click to the window under its point when the program

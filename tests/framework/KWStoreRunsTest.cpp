@@ -17,14 +17,15 @@ using namespace rastertest;
 
 namespace {
 
-std::vector<uint8_t> Bytes(const char* text)
+// The characters of the text, without its terminating zero, as bytes.
+std::vector<uint8_t> TextBytes(const char* text)
 {
     return std::vector<uint8_t>(text, text + std::char_traits<char>::length(text));
 }
 
 uint32_t AddFile(CKWRasterLib& lib, const char* text)
 {
-    const std::vector<uint8_t> bytes = Bytes(text);
+    const std::vector<uint8_t> bytes = TextBytes(text);
     return lib.AddImageFromMemory(bytes.data(), uint32_t(bytes.size()), "jpg");
 }
 
@@ -112,7 +113,7 @@ TEST_F(StoreRuns, AnotherCopysFileIsCopiedBeforeUseAndNeitherCopysEndTakesTheOth
     const uint32_t pasted = a->GetPictureId(inB.c_str());
     const std::wstring inA = PathOf(*a, pasted);
     EXPECT_TRUE(a->IsStoreFile(inA.c_str()));
-    EXPECT_EQ(Bytes("pasted from b"), FileData(inA));
+    EXPECT_EQ(TextBytes("pasted from b"), FileData(inA));
     EXPECT_EQ(pasted, a->GetPictureId(inB.c_str())) << "the same file pasted twice is one picture";
     a->HoldPicture(pasted);
 
@@ -121,7 +122,7 @@ TEST_F(StoreRuns, AnotherCopysFileIsCopiedBeforeUseAndNeitherCopysEndTakesTheOth
     b->ReleasePicture(original);
     EXPECT_FALSE(FileExists(inB));
     b.reset();
-    EXPECT_EQ(Bytes("pasted from b"), FileData(inA));
+    EXPECT_EQ(TextBytes("pasted from b"), FileData(inA));
 
     // And the other way: a file that a holds of a's own goes with a's release,
     // one of a copy still running never.
@@ -132,14 +133,14 @@ TEST_F(StoreRuns, AnotherCopysFileIsCopiedBeforeUseAndNeitherCopysEndTakesTheOth
     a->ReleasePicture(fromC);
     a->ReleasePicture(pasted);
     EXPECT_FALSE(FileExists(inA));
-    EXPECT_EQ(Bytes("c's"), FileData(inC));
+    EXPECT_EQ(TextBytes("c's"), FileData(inC));
     EXPECT_NE(fromC, a->GetPictureId(inC.c_str())) << "once a's copy went, the file is copied anew";
 
     // a's end deletes its own folder whole and nothing of c's.
     const std::wstring folderA = WithoutSlash(a->GetStoreFolder());
     a.reset();
     EXPECT_FALSE(FileExists(folderA));
-    EXPECT_EQ(Bytes("c's"), FileData(inC));
+    EXPECT_EQ(TextBytes("c's"), FileData(inC));
 }
 
 TEST_F(StoreRuns, AStartRemovesTheFoldersOfCopiesThatEndedAndNoRunningCopys)
@@ -164,13 +165,13 @@ TEST_F(StoreRuns, AStartRemovesTheFoldersOfCopiesThatEndedAndNoRunningCopys)
     std::unique_ptr<CKWRasterLib> started(new CKWRasterLib(kMissingLibrary));
     EXPECT_FALSE(FileExists(killed));
     EXPECT_EQ(0u, started->RemoveEndedRuns());
-    EXPECT_EQ(Bytes("kept"), FileData(kept));
-    EXPECT_EQ(Bytes("a's"), FileData(inA));
-    EXPECT_EQ(Bytes("b's"), FileData(inB));
+    EXPECT_EQ(TextBytes("kept"), FileData(kept));
+    EXPECT_EQ(TextBytes("a's"), FileData(inA));
+    EXPECT_EQ(TextBytes("b's"), FileData(inB));
 
     // Once the running copy ends without clearing its folder, the next start takes it.
     ::CloseHandle(lock);
     EXPECT_EQ(1u, started->RemoveEndedRuns());
     EXPECT_FALSE(FileExists(running));
-    EXPECT_EQ(Bytes("a's"), FileData(inA));
+    EXPECT_EQ(TextBytes("a's"), FileData(inA));
 }

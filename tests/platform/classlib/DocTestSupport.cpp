@@ -7,7 +7,7 @@
 
 namespace doc_test {
 
-std::vector<std::wstring>& Log() {
+std::vector<std::wstring>& DocTestLog() {
     static std::vector<std::wstring> s_log;
     return s_log;
 }
@@ -37,7 +37,7 @@ void CDocTestDoc::Serialize(CArchive& ar) {
 BOOL CDocTestDoc::OnNewDocument() {
     if (!COleServerDoc::OnNewDocument())
         return FALSE;
-    Log().push_back(L"new:" + std::wstring(GetTitle()));
+    DocTestLog().push_back(L"new:" + std::wstring(GetTitle()));
     return TRUE;
 }
 
@@ -60,7 +60,7 @@ void CDocTestView::OnPrintDirect() {
     } else {
         entry += L" without command line";
     }
-    Log().push_back(entry);
+    DocTestLog().push_back(entry);
 }
 
 const wchar_t CDocTestApp::kRegistryKey[] = L"Kestrel Works DocTests";

@@ -19,7 +19,7 @@
 namespace doc_test {
 
 // What the application, documents and views were asked, in order.
-std::vector<std::wstring>& Log();
+std::vector<std::wstring>& DocTestLog();
 
 class CDocTestDoc : public COleServerDoc {
     DECLARE_DYNCREATE(CDocTestDoc)

@@ -67,7 +67,7 @@ class DocTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ::SHDeleteKeyW(HKEY_CURRENT_USER, CString(L"Software\\") + CDocTestApp::kRegistryKey);
-        Log().clear();
+        DocTestLog().clear();
         CDocTestDoc::s_bFailLoad = FALSE;
         ASSERT_EQ(0, LiveObjects());
         ASSERT_TRUE(app.StartUp());
@@ -109,7 +109,8 @@ TEST_F(DocTest, NewDocumentsGetUntitledNamesThatCountUpPerTemplate) {
     CDocument* pActive = MainFrame()->GetActiveFrame()->GetActiveDocument();
     ASSERT_NE(nullptr, pActive);
     EXPECT_STREQ(L"Report3", pActive->GetTitle());
-    EXPECT_EQ((std::vector<std::wstring>{L"new:Report1", L"new:Report2", L"new:Template1", L"new:Report3"}), Log());
+    EXPECT_EQ((std::vector<std::wstring>{L"new:Report1", L"new:Report2", L"new:Template1", L"new:Report3"}),
+              DocTestLog());
 }
 
 TEST_F(DocTest, SavedDocumentsOpenAgainThroughTheArchive) {

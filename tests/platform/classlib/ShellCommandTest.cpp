@@ -123,7 +123,7 @@ protected:
     void SetUp() override {
         ::SHDeleteKeyW(HKEY_CURRENT_USER, CString(L"Software\\") + CDocTestApp::kRegistryKey);
         DeleteShellKeys();
-        Log().clear();
+        DocTestLog().clear();
         ASSERT_TRUE(app.StartUp());
         m_strFile = TestPath(L"shell.dtr");
         WriteDocFile(m_strFile, L"S");
@@ -227,7 +227,8 @@ TEST_F(ShellTest, DDECommandsOpenPrintAndPrintTo) {
     command = L"[printto(\"" + std::wstring(m_strFile) + L"\",\"PDF\",\"winspool\",\"CUPS:PDF\")]";
     EXPECT_TRUE(app.OnDDECommand(command.data()));
     EXPECT_TRUE(OpenTitles(app).empty());
-    EXPECT_EQ((std::vector<std::wstring>{L"print:shell.dtr", L"print:shell.dtr to PDF,winspool,CUPS:PDF"}), Log());
+    EXPECT_EQ((std::vector<std::wstring>{L"print:shell.dtr", L"print:shell.dtr to PDF,winspool,CUPS:PDF"}),
+              DocTestLog());
     EXPECT_EQ(nullptr, app.m_pCmdInfo);
 
     std::wstring bad = L"[close(\"x\")]";
@@ -288,14 +289,14 @@ TEST_F(ShellTest, ProcessShellCommandCarriesOutTheCommandLine) {
         {L"/dde", TRUE, {}, {L"shell.dtr", L"Report1"}},
     };
     for (const Step& step : steps) {
-        Log().clear();
+        DocTestLog().clear();
         std::wstring line = step.line;
         app.m_lpCmdLine = line.data();
         app.m_nCmdShow = SW_SHOWNORMAL;
         CCommandLineInfo info;
         app.ParseCommandLine(info);
         EXPECT_EQ(step.bResult, app.ProcessShellCommand(info)) << step.line;
-        EXPECT_EQ(step.log, Log()) << step.line;
+        EXPECT_EQ(step.log, DocTestLog()) << step.line;
         EXPECT_EQ(step.open, OpenTitles(app)) << step.line;
         EXPECT_EQ(nullptr, app.m_pCmdInfo);
         if (info.m_nShellCommand == CCommandLineInfo::FilePrint || info.m_nShellCommand == CCommandLineInfo::FileDDE) {

@@ -42,41 +42,10 @@ bool DecodeWithTurbo(const std::vector<uint8_t>& bytes, uint32_t width, uint32_t
     return status == 0;
 }
 
-// The picture as it stands upright from the orientation, as written out by hand.
-Picture Upright(const Picture& stored, int orientation)
-{
-    const uint32_t w = stored.Width(), h = stored.Height();
-    const bool swap = orientation >= 5;
-    Picture out(swap ? h : w, swap ? w : h);
-    for (uint32_t y = 0; y < h; ++y)
-        for (uint32_t x = 0; x < w; ++x) {
-            uint32_t tx = x, ty = y;
-            switch (orientation) {
-            case 2: tx = w - 1 - x; break;
-            case 3: tx = w - 1 - x, ty = h - 1 - y; break;
-            case 4: ty = h - 1 - y; break;
-            case 5: tx = y, ty = x; break;
-            case 6: tx = h - 1 - y, ty = x; break;
-            case 7: tx = h - 1 - y, ty = w - 1 - x; break;
-            case 8: tx = y, ty = w - 1 - x; break;
-            default: break;
-            }
-            out.Set(tx, ty, stored.At(x, y));
-        }
-    return out;
-}
-
 bool Same(const Picture& a, const Picture& b)
 {
     return a.Width() == b.Width() && a.Height() == b.Height() &&
            std::memcmp(a.Data(), b.Data(), size_t(a.Width()) * a.Height() * 4) == 0;
-}
-
-std::vector<uint8_t> Recorded(const std::vector<uint8_t>& jpeg, int orientation)
-{
-    const std::string bytes = testpictures::WithSegment(std::string(jpeg.begin(), jpeg.end()),
-                                                        testpictures::ExifSegment(uint16_t(orientation), false));
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ using namespace rastertest;
 namespace {
 
 // A photograph-like picture: light across the frame, edges and fine grain.
-Picture Photo(uint32_t width, uint32_t height)
+Picture PhotoWithEdges(uint32_t width, uint32_t height)
 {
     Picture picture(width, height);
     uint32_t state = width * 31 + height;
@@ -81,7 +81,8 @@ TEST(RasterJpegEighth, ReducedReadsGiveLibjpegTurbosPixels)
                     std::string(l.name) + " " + std::to_string(size[0]) + "x" + std::to_string(size[1]) + " q" +
                     std::to_string(quality);
                 SCOPED_TRACE(what);
-                const std::vector<uint8_t> encoded = EncodeLaidOutJpeg(Photo(size[0], size[1]), quality, l.layout);
+                const std::vector<uint8_t> encoded =
+                    EncodeLaidOutJpeg(PhotoWithEdges(size[0], size[1]), quality, l.layout);
                 // With fill bytes in its data too, which libjpeg-turbo's fast
                 // decoding reads in a way of its own.
                 for (const std::vector<uint8_t>& bytes : {encoded, WithFillBytes(encoded)}) {
@@ -100,7 +101,7 @@ TEST(RasterJpegEighth, ThumbnailsAreTheSameWhicheverDecoderReadsTheStream)
     // 1,600 x 1,200 to 128 x 96 through one eighth; the second of each pair has an
     // Adobe segment, which leaves it to libjpeg-turbo; the last pair is recorded
     // turned.
-    const Picture photo = Photo(1600, 1200);
+    const Picture photo = PhotoWithEdges(1600, 1200);
     const struct {
         const char* name;
         JpegLayout layout;
@@ -133,7 +134,7 @@ TEST(RasterJpegEighth, ThumbnailsAreTheSameWhicheverDecoderReadsTheStream)
 TEST(RasterJpegEighth, DamagedStreamsReadAsLibjpegTurboReadsThem)
 {
     JpegLayout layout{2, 2, false, 4, false};
-    const Picture photo = Photo(320, 240);
+    const Picture photo = PhotoWithEdges(320, 240);
     const std::vector<uint8_t> sound = EncodeLaidOutJpeg(photo, 85, layout);
     layout.adobe = true;
     const std::vector<uint8_t> soundLeft = EncodeLaidOutJpeg(photo, 85, layout);

@@ -26,30 +26,6 @@ Picture Slopes(uint32_t width, uint32_t height)
     return picture;
 }
 
-// The picture a viewer shows for a stored one that records the orientation.
-Picture Upright(const Picture& raw, int orientation)
-{
-    const uint32_t w = raw.Width(), h = raw.Height();
-    const bool swap = orientation >= 5;
-    Picture out(swap ? h : w, swap ? w : h);
-    for (uint32_t y = 0; y < out.Height(); ++y)
-        for (uint32_t x = 0; x < out.Width(); ++x) {
-            uint32_t sx = x, sy = y;
-            switch (orientation) {
-            case 2: sx = w - 1 - x; break;
-            case 3: sx = w - 1 - x, sy = h - 1 - y; break;
-            case 4: sy = h - 1 - y; break;
-            case 5: sx = y, sy = x; break;
-            case 6: sx = y, sy = h - 1 - x; break;
-            case 7: sx = w - 1 - y, sy = h - 1 - x; break;
-            case 8: sx = w - 1 - y, sy = x; break;
-            default: break;
-            }
-            out.Set(x, y, raw.At(sx, sy));
-        }
-    return out;
-}
-
 Picture TurnedClockwise(Picture picture, int degrees)
 {
     for (int quarters = degrees / 90 % 4; quarters > 0; --quarters)
@@ -80,13 +56,6 @@ std::vector<uint8_t> EncodeTurned(const std::vector<uint8_t>& bytes, int rotatio
         return {};
     }
     return ReadBytes(target);
-}
-
-std::vector<uint8_t> Recorded(const std::vector<uint8_t>& jpeg, int orientation)
-{
-    const std::string bytes = testpictures::WithSegment(std::string(jpeg.begin(), jpeg.end()),
-                                                        testpictures::ExifSegment(uint16_t(orientation), false));
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 }  // namespace

@@ -29,13 +29,6 @@ Picture Scene(uint32_t width, uint32_t height)
     return picture;
 }
 
-std::vector<uint8_t> Recorded(const std::vector<uint8_t>& jpeg, int orientation)
-{
-    const std::string bytes = testpictures::WithSegment(std::string(jpeg.begin(), jpeg.end()),
-                                                        testpictures::ExifSegment(uint16_t(orientation), false));
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
-
 // The library's turn of the bytes; empty when it writes nothing.
 std::vector<uint8_t> TurnWithLibrary(const std::vector<uint8_t>& bytes)
 {

@@ -29,12 +29,6 @@ using namespace rastertest;
 
 namespace {
 
-int FromEnvironment(const char* name, int fallback)
-{
-    const char* value = std::getenv(name);
-    return value && *value ? std::atoi(value) : fallback;
-}
-
 // A small icon of one 8-bit entry and one 32-bit entry.
 std::vector<uint8_t> SmallIcon()
 {
@@ -103,11 +97,6 @@ std::vector<uint8_t> Mutate(std::vector<uint8_t> bytes, std::mt19937& random)
         }
     }
     return bytes;
-}
-
-std::vector<uint8_t> AsBytes(const std::string& text)
-{
-    return std::vector<uint8_t>(text.begin(), text.end());
 }
 
 // A GIF of two frames, the second a copy of the first.

@@ -21,26 +21,16 @@ using namespace rasterlib;
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& text)
-{
-    return std::vector<uint8_t>(text.begin(), text.end());
-}
-
 std::string Text(const std::vector<uint8_t>& bytes)
 {
     return std::string(bytes.begin(), bytes.end());
-}
-
-std::wstring Wide(const std::string& ansi)
-{
-    return std::wstring(ansi.begin(), ansi.end());
 }
 
 // The check of the bytes written to a file.
 int32_t CheckedAs(const std::string& bytes)
 {
     const std::string path = TempPath("checked.pic");
-    WriteBytes(path, Bytes(bytes));
+    WriteBytes(path, AsBytes(bytes));
     return Lib().checkW(Wide(path).c_str(), 0);
 }
 
@@ -122,7 +112,7 @@ TEST(PictureCheck, TellsSoundFilesFromDamagedOnesByTheTable)
     ASSERT_TRUE(lib.checkW);
     for (const Case& c : cases) {
         const std::string path = TempPath("check.pic");
-        WriteBytes(path, Bytes(c.bytes));
+        WriteBytes(path, AsBytes(c.bytes));
         EXPECT_EQ(c.expected, lib.checkW(Wide(path).c_str(), kCheckByDecoding)) << c.name;
         EXPECT_EQ(c.expected, lib.checkW(Wide(path).c_str(), 0)) << "without decoding, " << c.name;
         // Only what is sound reads; what the library reads of a damaged file
@@ -152,7 +142,7 @@ TEST(PictureCheck, LetsGoOfTheFileItChecked)
     };
     for (const auto& c : cases) {
         const std::string path = TempPath("held.pic");
-        WriteBytes(path, Bytes(c.bytes));
+        WriteBytes(path, AsBytes(c.bytes));
         for (int32_t flags : {0, int32_t(kCheckByDecoding)})
             EXPECT_EQ(c.expected, lib.checkW(Wide(path).c_str(), flags)) << c.name;
         HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, 0, nullptr);
@@ -165,21 +155,21 @@ TEST(PictureCheck, LetsGoOfTheFileItChecked)
 
 TEST(PictureCheck, PalettePngCutShortIsNotReadInAnyWay)
 {
-    const std::vector<uint8_t> cut = Bytes(PalettePng(64, 64, 20));
+    const std::vector<uint8_t> cut = AsBytes(PalettePng(64, 64, 20));
     const std::string path = TempPath("cut palette.png");
     WriteBytes(path, cut);
     EXPECT_TRUE(ReadFile(path).empty());
     EXPECT_TRUE(ReadFileReduced(path, 16, 16).empty());
     EXPECT_TRUE(ReadMemory(cut, "png").empty());
     // The whole picture reads, so the refusal is the short data's.
-    EXPECT_FALSE(ReadMemory(Bytes(PalettePng(64, 64, 64)), "png").empty());
+    EXPECT_FALSE(ReadMemory(AsBytes(PalettePng(64, 64, 64)), "png").empty());
 }
 
 TEST(PictureCheck, TiffTagsClaimingMoreThanTheFileAreRefusedAtOnce)
 {
     for (uint16_t tag : {uint16_t(273), uint16_t(279), uint16_t(258)}) {
         const std::string path = TempPath("claims.tif");
-        WriteBytes(path, Bytes(TiffClaimingValues(tag, 400000000)));
+        WriteBytes(path, AsBytes(TiffClaimingValues(tag, 400000000)));
         const double start = test_support::ThreadSeconds();
         int32_t width = -1, height = -1;
         EXPECT_EQ(0, Lib().readSize(path.c_str(), &width, &height)) << tag;
@@ -519,7 +509,7 @@ TEST(PictureCheck, TiffsOtherReadersReadAreSoundAndReadAsTheyReadThem)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = TempPath(c.name);
-        WriteBytes(path, Bytes(c.bytes));
+        WriteBytes(path, AsBytes(c.bytes));
         EXPECT_EQ(c.state, Lib().checkW(Wide(path).c_str(), 0));
         if (c.state != kPictureSound) {
             int32_t width = 0, height = 0;
@@ -650,13 +640,13 @@ TEST(PictureCheck, BitmapsOtherReadersRefuseAreDamagedAndUnread)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = TempPath("bitmap.bmp");
-        WriteBytes(path, Bytes(c.bytes));
+        WriteBytes(path, AsBytes(c.bytes));
         EXPECT_EQ(c.expected, lib.checkW(Wide(path).c_str(), 0));
         const std::vector<uint8_t> record = ReadFile(path);
         if (c.expected != kPictureSound) {
             EXPECT_TRUE(record.empty());
             EXPECT_TRUE(ReadFileReduced(path, 2, 2).empty());
-            EXPECT_TRUE(ReadMemory(Bytes(c.bytes), "").empty());
+            EXPECT_TRUE(ReadMemory(AsBytes(c.bytes), "").empty());
             continue;
         }
         Picture read;
@@ -738,7 +728,7 @@ TEST(PictureCheck, AGifReadsAtItsScreenSizeWithItsFirstImageInPlace)
     const auto& lib = Lib();
     const std::string bytes = GifOnScreen(64, 48, 40, 30, 16, 16);
     const std::string path = TempPath("framed.gif");
-    WriteBytes(path, Bytes(bytes));
+    WriteBytes(path, AsBytes(bytes));
     EXPECT_EQ(kPictureSound, lib.checkW(Wide(path).c_str(), 0));
     RasterImageInfo info = {sizeof info, 0, 0, 0, {}};
     ASSERT_EQ(1, lib.infoW(Wide(path).c_str(), &info));
@@ -755,7 +745,7 @@ TEST(PictureCheck, AGifReadsAtItsScreenSizeWithItsFirstImageInPlace)
             ASSERT_EQ(0, MaxDifference(expected, read.At(x, y))) << x << ", " << y;
         }
     }
-    EXPECT_TRUE(ReadMemory(Bytes(bytes), "") == read.Record());
+    EXPECT_TRUE(ReadMemory(AsBytes(bytes), "") == read.Record());
     Picture reduced;
     ASSERT_TRUE(Picture::FromRecord(ReadFileReduced(path, 32, 24), reduced));
     Picture resized;
@@ -765,10 +755,10 @@ TEST(PictureCheck, AGifReadsAtItsScreenSizeWithItsFirstImageInPlace)
     EXPECT_EQ(0, MaxDifference(resized, reduced));
     // A first image that covers the screen reads as it is; one that passes its
     // edge is damage.
-    WriteBytes(path, Bytes(GifOnScreen(16, 16, 0, 0, 16, 16)));
+    WriteBytes(path, AsBytes(GifOnScreen(16, 16, 0, 0, 16, 16)));
     ASSERT_TRUE(Picture::FromRecord(ReadFile(path), read));
     EXPECT_EQ(0, MaxDifference(kGifColours[FrameIndex(5, 7)], read.At(5, 7)));
-    WriteBytes(path, Bytes(GifOnScreen(64, 48, 50, 30, 16, 16)));
+    WriteBytes(path, AsBytes(GifOnScreen(64, 48, 50, 30, 16, 16)));
     EXPECT_EQ(kPictureDamaged, lib.checkW(Wide(path).c_str(), 0));
     EXPECT_TRUE(ReadFile(path).empty());
 }

@@ -23,18 +23,8 @@ using namespace rastertest;
 
 namespace {
 
-int FromEnvironment(const char* name, int fallback)
-{
-    const char* value = std::getenv(name);
-    return value && *value ? std::atoi(value) : fallback;
-}
-
-std::vector<uint8_t> AsBytes(const std::string& text)
-{
-    return std::vector<uint8_t>(text.begin(), text.end());
-}
-
-std::vector<uint8_t> Recorded(const std::vector<uint8_t>& jpeg, int orientation)
+// The orientation recorded big-endian when it is even, little-endian when odd.
+std::vector<uint8_t> RecordedInAlternateByteOrders(const std::vector<uint8_t>& jpeg, int orientation)
 {
     return AsBytes(testpictures::WithSegment(std::string(jpeg.begin(), jpeg.end()),
                                              testpictures::ExifSegment(uint16_t(orientation), orientation % 2 == 0)));
@@ -42,7 +32,7 @@ std::vector<uint8_t> Recorded(const std::vector<uint8_t>& jpeg, int orientation)
 
 // Bytes flipped or set to edge values, runs cut, repeated or removed, the
 // file cut short; a few bytes changed inside the coded data most of the time.
-std::vector<uint8_t> Mutate(std::vector<uint8_t> bytes, std::mt19937& random)
+std::vector<uint8_t> MutateMostlyCodedData(std::vector<uint8_t> bytes, std::mt19937& random)
 {
     static const uint8_t kEdges[] = {0x00, 0x01, 0x7F, 0x80, 0xFF, 0xC0, 0xD9, 0xDA};
     const int steps = 1 + int(random() % 3);
@@ -73,11 +63,6 @@ std::vector<uint8_t> Mutate(std::vector<uint8_t> bytes, std::mt19937& random)
     return bytes;
 }
 
-std::wstring Wide(const std::string& path)
-{
-    return std::wstring(path.begin(), path.end());
-}
-
 uint32_t Field(const std::vector<uint8_t>& record, size_t at)
 {
     uint32_t value = 0;
@@ -101,7 +86,7 @@ struct Seed {
     Kind kind;
 };
 
-Picture Photo(uint32_t width, uint32_t height)
+Picture TranslucentPhoto(uint32_t width, uint32_t height)
 {
     Picture picture(width, height);
     uint32_t state = width * 31 + height;
@@ -118,7 +103,7 @@ Picture Photo(uint32_t width, uint32_t height)
 
 std::vector<Seed> Seeds()
 {
-    const Picture photo = Photo(48, 32);
+    const Picture photo = TranslucentPhoto(48, 32);
     std::vector<Seed> seeds;
     const JpegLayout layouts[] = {
         {2, 2, false, 0, false, true, true, false},
@@ -128,9 +113,10 @@ std::vector<Seed> Seeds()
     };
     for (int orientation = 2; orientation <= 8; ++orientation) {
         const JpegLayout& layout = layouts[size_t(orientation) % 4];
-        seeds.push_back({"turned JPEG", Recorded(EncodeLaidOutJpeg(photo, 80, layout), orientation), Kind::Jpeg});
+        seeds.push_back({"turned JPEG",
+                         RecordedInAlternateByteOrders(EncodeLaidOutJpeg(photo, 80, layout), orientation), Kind::Jpeg});
     }
-    seeds.push_back({"progressive JPEG", Recorded(EncodeJpeg(photo, 80, true), 6), Kind::Jpeg});
+    seeds.push_back({"progressive JPEG", RecordedInAlternateByteOrders(EncodeJpeg(photo, 80, true), 6), Kind::Jpeg});
     seeds.push_back({"PNG", EncodeWithWic(photo, GUID_ContainerFormatPng, GUID_WICPixelFormat24bppBGR), Kind::Other});
     seeds.push_back(
         {"PNG with alpha", EncodeWithWic(photo, GUID_ContainerFormatPng, GUID_WICPixelFormat32bppBGRA), Kind::Other});
@@ -144,7 +130,8 @@ std::vector<Seed> Seeds()
     const std::string first = twoFrames.substr(0, twoFrames.size() - 1);
     twoFrames = first + first.substr(first.find('\x2C')) + ";";
     seeds.push_back({"GIF of two frames", AsBytes(twoFrames), Kind::Other});
-    seeds.push_back({"TIFF", EncodeWithWic(Photo(12, 10), GUID_ContainerFormatTiff, GUID_WICPixelFormat24bppBGR),
+    seeds.push_back({"TIFF",
+                     EncodeWithWic(TranslucentPhoto(12, 10), GUID_ContainerFormatTiff, GUID_WICPixelFormat24bppBGR),
                      Kind::Other});
     seeds.push_back({"LZW TIFF", AsBytes(testpictures::TiffFile(8, 6, std::string(8 * 6 * 3, '\x50'), 1, true)),
                      Kind::Other});
@@ -166,7 +153,8 @@ TEST(RasterPictureTruth, WhatTheCheckCallsSoundReadsWhole)
     int sound = 0, damaged = 0;
     for (int n = 0; n < cases; ++n) {
         const Seed& seed = seeds[size_t(n) % seeds.size()];
-        const std::vector<uint8_t> bytes = n < int(seeds.size()) ? seed.bytes : Mutate(seed.bytes, random);
+        const std::vector<uint8_t> bytes =
+            n < int(seeds.size()) ? seed.bytes : MutateMostlyCodedData(seed.bytes, random);
         const std::string where = std::string(seed.name) + ", case " + std::to_string(n) + " of seed " +
                                   std::to_string(seedValue);
         WriteBytes(path, bytes);
@@ -198,7 +186,7 @@ TEST(RasterPictureTruth, AnUprightJpegWrittenReadsWholeAtTheUprightSize)
 {
     // Every layout the block mover takes, and streams it leaves to libjpeg-turbo
     // (fill bytes, progressive), in each orientation, then mutated.
-    const Picture photo = Photo(64, 48);
+    const Picture photo = TranslucentPhoto(64, 48);
     std::vector<std::vector<uint8_t>> seeds;
     const JpegLayout layouts[] = {
         {2, 2, false, 0, false, true, true, false},
@@ -207,10 +195,10 @@ TEST(RasterPictureTruth, AnUprightJpegWrittenReadsWholeAtTheUprightSize)
     };
     for (int orientation = 2; orientation <= 8; ++orientation) {
         const std::vector<uint8_t> jpeg = EncodeLaidOutJpeg(photo, 85, layouts[size_t(orientation) % 3]);
-        seeds.push_back(Recorded(jpeg, orientation));
-        seeds.push_back(Recorded(WithFillBytes(jpeg), orientation));
+        seeds.push_back(RecordedInAlternateByteOrders(jpeg, orientation));
+        seeds.push_back(RecordedInAlternateByteOrders(WithFillBytes(jpeg), orientation));
     }
-    seeds.push_back(Recorded(EncodeJpeg(photo, 85, true), 8));
+    seeds.push_back(RecordedInAlternateByteOrders(EncodeJpeg(photo, 85, true), 8));
     const int cases = FromEnvironment("OT_FUZZ_CASES", 200) * int(seeds.size()) / 2;
     const unsigned seedValue = unsigned(FromEnvironment("OT_FUZZ_SEED", 20250301));
     std::mt19937 random(seedValue);
@@ -221,7 +209,7 @@ TEST(RasterPictureTruth, AnUprightJpegWrittenReadsWholeAtTheUprightSize)
     int written = 0;
     for (int n = 0; n < cases; ++n) {
         const std::vector<uint8_t>& seed = seeds[size_t(n) % seeds.size()];
-        const std::vector<uint8_t> bytes = n < int(seeds.size()) ? seed : Mutate(seed, random);
+        const std::vector<uint8_t> bytes = n < int(seeds.size()) ? seed : MutateMostlyCodedData(seed, random);
         const std::string where = "case " + std::to_string(n) + " of seed " + std::to_string(seedValue);
         WriteBytes(source, bytes);
         ::DeleteFileA(target.c_str());
@@ -273,7 +261,8 @@ TEST(RasterPictureTruth, ATurnNoTableCodesIsNotWritten)
 TEST(RasterPictureTruth, MixedChromaSamplingIsSound)
 {
     // Cb 1 x 1 and Cr 2 x 2 beside a 2 x 2 luma: libjpeg-turbo decodes it.
-    const std::vector<uint8_t> jpeg = EncodeLaidOutJpeg(Photo(64, 48), 85, {2, 2, false, 0, false, true, true, true});
+    const std::vector<uint8_t> jpeg =
+        EncodeLaidOutJpeg(TranslucentPhoto(64, 48), 85, {2, 2, false, 0, false, true, true, true});
     ASSERT_TRUE(DecodesWholeWithTurbo(jpeg));
     const std::string path = TempPath("mixed.jpg");
     WriteBytes(path, jpeg);
@@ -284,7 +273,8 @@ TEST(RasterPictureTruth, MixedChromaSamplingIsSound)
 
 TEST(RasterPictureTruth, ReservedMarkersAndBadPngDataAreDamaged)
 {
-    const std::vector<uint8_t> jpeg = EncodeLaidOutJpeg(Photo(32, 32), 85, {2, 2, false, 0, false, true, true, false});
+    const std::vector<uint8_t> jpeg =
+        EncodeLaidOutJpeg(TranslucentPhoto(32, 32), 85, {2, 2, false, 0, false, true, true, false});
     std::string png = testpictures::PngFile(4, 2, 8, false, std::string(4 * 2 * 3, '\x40'));
     const size_t idat = testpictures::PngChunkData(png, "IDAT");
     const uint32_t idatLength = uint32_t(uint8_t(png[idat - 6])) << 8 | uint8_t(png[idat - 5]);

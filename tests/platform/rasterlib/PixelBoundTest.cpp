@@ -26,16 +26,6 @@ namespace {
 
 constexpr uint32_t kHugeSide = 16000;
 
-std::vector<uint8_t> Bytes(const std::string& text)
-{
-    return std::vector<uint8_t>(text.begin(), text.end());
-}
-
-std::wstring Wide(const std::string& ansi)
-{
-    return std::wstring(ansi.begin(), ansi.end());
-}
-
 struct HugeFile {
     const char* name;
     std::string bytes;
@@ -59,7 +49,7 @@ void ExpectTooLarge(const HugeFile& file, uint32_t width, uint32_t height)
     SCOPED_TRACE(file.name);
     const auto& lib = Lib();
     const std::string path = TempPath(file.name);
-    WriteBytes(path, Bytes(file.bytes));
+    WriteBytes(path, AsBytes(file.bytes));
     EXPECT_EQ(rasterlib::kPictureTooLarge, lib.checkW(Wide(path).c_str(), 0));
     EXPECT_EQ(rasterlib::kPictureTooLarge, lib.checkW(Wide(path).c_str(), kCheckByDecoding));
     RasterImageInfo info = {sizeof info, 0, 0, 0, {}};
@@ -70,7 +60,7 @@ void ExpectTooLarge(const HugeFile& file, uint32_t width, uint32_t height)
     EXPECT_EQ(0, lib.read(path.c_str(), nullptr, 0));
     EXPECT_TRUE(ReadFileReduced(path, 128, 128).empty());
     EXPECT_TRUE(ReadFileReduced(path, 1024, 1024).empty());
-    EXPECT_TRUE(ReadMemory(Bytes(file.bytes), "").empty());
+    EXPECT_TRUE(ReadMemory(AsBytes(file.bytes), "").empty());
     ::DeleteFileA(path.c_str());
 }
 
@@ -115,7 +105,7 @@ TEST(RasterPixelBound, TheSameFilesOfAFewPixelsReadWhole)
     for (const HugeFile& file : HugeFiles(40, 24)) {
         SCOPED_TRACE(file.name);
         const std::string path = TempPath(file.name);
-        WriteBytes(path, Bytes(file.bytes));
+        WriteBytes(path, AsBytes(file.bytes));
         EXPECT_EQ(rasterlib::kPictureSound, lib.checkW(Wide(path).c_str(), 0));
         Picture read;
         ASSERT_TRUE(Picture::FromRecord(ReadFile(path), read));
@@ -141,7 +131,7 @@ TEST(RasterPixelBound, APictureOfAsManyPixelsAsTheBoundReadsAndOneRowMoreIsTooLa
     const uint32_t height = uint32_t(rasterlib::kMaxImagePixels / width);
     ASSERT_EQ(rasterlib::kMaxImagePixels, uint64_t(width) * height) << "the bound is whole rows of the width";
     const std::string path = TempPath("at the bound.png");
-    WriteBytes(path, Bytes(HugeGreyPng(width, height)));
+    WriteBytes(path, AsBytes(HugeGreyPng(width, height)));
     AllocationWatch::Reset();
     EXPECT_EQ(rasterlib::kPictureSound, lib.checkW(Wide(path).c_str(), 0));
     // The thumbnail comes a row at a time: no block near the picture's size.
@@ -181,7 +171,7 @@ TEST(RasterPixelBound, ChecksAndThumbnailsOfBitmapsAndOfTiffRunsHoldARow)
     AllocationWatch watch;
     ASSERT_TRUE(watch.IsInstalled());
     const std::string plain = TempPath("checker.bmp");
-    WriteBytes(plain, Bytes(HugeCheckerBmp(12000, 12000)));
+    WriteBytes(plain, AsBytes(HugeCheckerBmp(12000, 12000)));
     AllocationWatch::Reset();
     Picture thumbnail;
     ASSERT_TRUE(Picture::FromRecord(ReadFileReduced(plain, 128, 128), thumbnail));
@@ -242,7 +232,7 @@ TEST(RasterPixelBound, ChecksAndThumbnailsOfBitmapsAndOfTiffRunsHoldARow)
                 return written;
             });
     };
-    const Make planes = [] { return Bytes(PlanesTiff(1024, 768, 0)); };
+    const Make planes = [] { return AsBytes(PlanesTiff(1024, 768, 0)); };
     const struct {
         Make bytes;
         Make inStrips;  // the same pixels; none for runs of two greys, or for the full read resized
@@ -251,8 +241,8 @@ TEST(RasterPixelBound, ChecksAndThumbnailsOfBitmapsAndOfTiffRunsHoldARow)
         // Writes the file in place of the bytes: one too large for the test's memory, or laid out otherwise.
         std::function<bool(const std::string&)> write = nullptr;
     } files[] = {
-        {[=] { return Bytes(HugeStripedRunsBmp(width, height)); }, nullptr},
-        {[=] { return Bytes(HugeRunsAcrossRowsTiff(width, height)); }, nullptr},
+        {[=] { return AsBytes(HugeStripedRunsBmp(width, height)); }, nullptr},
+        {[=] { return AsBytes(HugeRunsAcrossRowsTiff(width, height)); }, nullptr},
         {[=] { return LibtiffRgb(6000, 6000, {true}, blocks); },
          [=] { return LibtiffRgb(6000, 6000, {false, 0, 16}, blocks); }},
         {[=] { return LibtiffRgb(width, 1200, {false, 1088}, blocks); },
@@ -262,8 +252,8 @@ TEST(RasterPixelBound, ChecksAndThumbnailsOfBitmapsAndOfTiffRunsHoldARow)
         {[=] { return LibtiffYCbCr(blocksSide, blocksSide); }, [=] { return LibtiffYCbCr(blocksSide, 16); }},
         {progressivePlanes, nullptr, true},
         // Each plane's input read its directory's 40 MB profile.
-        {[] { return Bytes(PlanesTiff(1024, 768, 40u << 20)); }, planes, false, 40u << 20},
-        {[] { return Bytes(PlanesTiff(1024, 768, 40u << 20, TIFF_LONG8)); }, planes, false, 40u << 20},
+        {[] { return AsBytes(PlanesTiff(1024, 768, 40u << 20)); }, planes, false, 40u << 20},
+        {[] { return AsBytes(PlanesTiff(1024, 768, 40u << 20, TIFF_LONG8)); }, planes, false, 40u << 20},
         {nullptr, planes, false, 0,
          [](const std::string& path) { return WritePlanesTiff(path, 1024, 768, 40u << 20, TIFF_UNDEFINED, false); }},
         {nullptr, [=] { return LibtiffRgb(scanWidth, scanHeight, {false, 0, 16}, blocks); }, false, 0, scan},
@@ -358,7 +348,7 @@ TEST(RasterPixelBound, ThumbnailsOfGifsInterlacedPngsAndTiffStripsHoldRowsAndSum
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
         const std::string path = TempPath(kind.name);
-        WriteBytes(path, Bytes(kind.make(kSmallWidth, kSmallHeight)));
+        WriteBytes(path, AsBytes(kind.make(kSmallWidth, kSmallHeight)));
         Picture whole, resized, reduced;
         ASSERT_TRUE(Picture::FromRecord(ReadFile(path), whole));
         ASSERT_TRUE(Picture::FromRecord(Resize(whole, kThumbWidth, kThumbHeight, rasterlib::kResizeExact), resized));
@@ -376,7 +366,7 @@ TEST(RasterPixelBound, ThumbnailsOfGifsInterlacedPngsAndTiffStripsHoldRowsAndSum
             bool same = true;
             for (size_t i = 0; i < huge.size(); ++i) {
                 const std::string path = TempPath(kinds[i].name);
-                WriteBytes(path, Bytes(huge[i]));
+                WriteBytes(path, AsBytes(huge[i]));
                 Picture thumbnail;
                 const bool read = Picture::FromRecord(ReadFileReduced(path, kThumbWidth, kThumbWidth), thumbnail) &&
                                   thumbnail.Width() == expected[i].Width() &&

@@ -1,5 +1,7 @@
 #include "RasterTestSupport.h"
 
+#include "tests/support/TestPictureFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -264,6 +266,51 @@ void PutLe(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int size)
 {
     for (int i = 0; i < size; ++i)
         bytes[at + size_t(i)] = uint8_t(value >> (8 * i));
+}
+
+std::vector<uint8_t> AsBytes(const std::string& text)
+{
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+std::wstring Wide(const std::string& ansi)
+{
+    return std::wstring(ansi.begin(), ansi.end());
+}
+
+int FromEnvironment(const char* name, int fallback)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? std::atoi(value) : fallback;
+}
+
+std::vector<uint8_t> Recorded(const std::vector<uint8_t>& jpeg, int orientation)
+{
+    return AsBytes(testpictures::WithSegment(std::string(jpeg.begin(), jpeg.end()),
+                                             testpictures::ExifSegment(uint16_t(orientation), false)));
+}
+
+Picture Upright(const Picture& stored, int orientation)
+{
+    const uint32_t w = stored.Width(), h = stored.Height();
+    const bool swap = orientation >= 5;
+    Picture out(swap ? h : w, swap ? w : h);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            uint32_t tx = x, ty = y;
+            switch (orientation) {
+            case 2: tx = w - 1 - x; break;
+            case 3: tx = w - 1 - x, ty = h - 1 - y; break;
+            case 4: ty = h - 1 - y; break;
+            case 5: tx = y, ty = x; break;
+            case 6: tx = h - 1 - y, ty = x; break;
+            case 7: tx = h - 1 - y, ty = w - 1 - x; break;
+            case 8: tx = y, ty = w - 1 - x; break;
+            default: break;
+            }
+            out.Set(tx, ty, stored.At(x, y));
+        }
+    return out;
 }
 
 std::string TempPath(const std::string& name)

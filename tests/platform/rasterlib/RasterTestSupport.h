@@ -97,6 +97,21 @@ std::vector<uint8_t> Rotate(const Picture& picture, int32_t angle, uint32_t back
 // Writes a little-endian field of so many bytes (2 or 4) into the bytes.
 void PutLe(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int size);
 
+// The characters of the text as bytes.
+std::vector<uint8_t> AsBytes(const std::string& text);
+// An ANSI path widened character by character, for the library's wide calls.
+std::wstring Wide(const std::string& ansi);
+
+// The value of the environment variable as a whole number; fallback when it is
+// not set or empty.
+int FromEnvironment(const char* name, int fallback);
+
+// The JPEG with a little-endian Exif segment that records the orientation.
+std::vector<uint8_t> Recorded(const std::vector<uint8_t>& jpeg, int orientation);
+// The picture as it stands upright from the orientation (1 to 8), as written
+// out by hand.
+Picture Upright(const Picture& stored, int orientation);
+
 // Files in a folder of the test run under the temporary folder (ANSI paths).
 std::string TempPath(const std::string& name);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
