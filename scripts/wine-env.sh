@@ -130,7 +130,7 @@ ot_watched() {
   local pid=$! started=$SECONDS now used times=() uses=() first=0 why=""
   local -A seen=()
   used=0
-  while kill -0 "$pid" 2>/dev/null; do
+  while ot_running "$pid"; do
     ot_prefix_work
     now=$SECONDS
     times+=("$now") uses+=("$used")
@@ -141,7 +141,8 @@ ot_watched() {
     elif ((now - started > ot_step_seconds)) && ((now - started > $(ot_stretched "$ot_step_seconds"))); then
       why="ran for $((now - started)) seconds at a load of $(cut -d ' ' -f 1 /proc/loadavg)"
     fi
-    if [ -n "$why" ]; then
+    # A step that ended during the count (its last ticks counted before) did not stall.
+    if [ -n "$why" ] && ot_running "$pid"; then
       echo "wine-env: the step \"$*\" of the Wine prefix's creation $why; it is ended" >&2
       kill -9 -- "-$pid" 2>/dev/null
       wait "$pid" 2>/dev/null
@@ -150,6 +151,15 @@ ot_watched() {
     sleep 1
   done
   wait "$pid"
+}
+
+# Whether the process runs: it is there and not a zombie (one that ended and
+# that its shell has not collected yet).
+ot_running() {
+  local stat
+  read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+  stat=${stat##*) }
+  [ "${stat%% *}" != Z ]
 }
 
 # Adds to $used (of the caller) the processor time (in clock ticks) the
