@@ -49,6 +49,18 @@ HCURSOR ForegroundCursor()
     return ::GetCursorInfo(&info) ? info.hCursor : nullptr;
 }
 
+// The cursor once the program has set one where the pointer rests: on a
+// loaded machine the move reaches the program later.
+HCURSOR CursorAtRest(const CProgramRun& program)
+{
+    HCURSOR cursor = nullptr;
+    edtest::WaitFor([&] {
+        ::SendMessageW(program.Main(), WM_NULL, 0, 0);
+        return (cursor = ForegroundCursor()) != nullptr;
+    });
+    return cursor;
+}
+
 // The program's progress window of the reading; null when none shows.
 HWND ReadingProgress(const CProgramRun& program)
 {
@@ -171,8 +183,7 @@ TEST(ProgramAddPictures, TheBusyCursorAtOnceTheProgressWindowAfterASecondAndOneW
     ::GetWindowRect(list, &listRect);
     const POINT inPanel = {listRect.left + 40, listRect.bottom - 40};
     edtest::MouseAt(inPanel);
-    ::SendMessageW(program.Main(), WM_NULL, 0, 0);
-    const HCURSOR rest = ForegroundCursor();
+    const HCURSOR rest = CursorAtRest(program);
     ASSERT_NE(nullptr, rest);
 
     // View > Add Images To Document, by the keys; a thread watches the menu
@@ -252,8 +263,7 @@ TEST(ProgramAddPictures, AddedByTheClickOfTheFileDialogsOpenTheBusyCursorStaysUn
     ::GetWindowRect(list, &listRect);
     const POINT inPanel = {listRect.left + 40, listRect.bottom - 40};
     edtest::MouseAt(inPanel);
-    ::SendMessageW(program.Main(), WM_NULL, 0, 0);
-    const HCURSOR rest = ForegroundCursor();
+    const HCURSOR rest = CursorAtRest(program);
     ASSERT_NE(nullptr, rest);
 
     RECT addRect;

@@ -19,7 +19,10 @@ namespace taldoc {
 
 namespace {
 
-std::string Narrow(const wchar_t* text)
+// The wide text up to its end (nothing for null), a character past ASCII as
+// '?'. Named apart from the shared Narrow of a CString, which a call with a
+// CString would otherwise reach through the argument's namespace.
+std::string NarrowChars(const wchar_t* text)
 {
     std::string out;
     for (; text && *text; ++text)
@@ -37,7 +40,7 @@ std::string Positions(const CTalPositionList& positions)
 
 std::string NameOf(const CTalSection* section)
 {
-    return section ? Narrow(section->GetName()) : std::string("-");
+    return section ? NarrowChars(section->GetName()) : std::string("-");
 }
 
 }  // namespace
@@ -58,7 +61,7 @@ HTREEITEM CFakeSectionTree::InsertItem(const wchar_t* text, HTREEITEM parent, HT
     HTREEITEM item = reinterpret_cast<HTREEITEM>(m_nextHandle++);
     Item& record = m_items[item];
     record.parent = parent;
-    record.text = Narrow(text);
+    record.text = NarrowChars(text);
     std::vector<HTREEITEM>& siblings = ChildrenOf(parent);
     auto place = std::find(siblings.begin(), siblings.end(), after);
     siblings.insert(after && place != siblings.end() ? place + 1 : siblings.begin(), item);
@@ -140,8 +143,8 @@ void CFakeSectionTree::SetItemText(HTREEITEM item, const wchar_t* text)
     auto found = m_items.find(item);
     if (found == m_items.end())
         return;
-    Log("rename " + found->second.text + " to " + Narrow(text));
-    found->second.text = Narrow(text);
+    Log("rename " + found->second.text + " to " + NarrowChars(text));
+    found->second.text = NarrowChars(text);
 }
 
 void CFakeSectionTree::SelectItem(HTREEITEM item)
@@ -236,7 +239,7 @@ std::string CFakeDocumentViews::NameOf(const CTalSection* section)
 
 void CFakeDocumentViews::UpdateImageTitle(int position, const CString& title, bool startEdit)
 {
-    Log("image title " + std::to_string(position) + " " + Narrow(title) + (startEdit ? " edit" : ""));
+    Log("image title " + std::to_string(position) + " " + NarrowChars(title) + (startEdit ? " edit" : ""));
 }
 
 std::vector<std::string> CFakeDocumentViews::LogWithout(const std::vector<std::string>& prefixes) const
@@ -475,11 +478,11 @@ namespace {
 void DescribeSection(std::ostringstream& out, const CTalSection* section, int depth)
 {
     out << std::string(static_cast<size_t>(depth) * 2, ' ') << NameOf(section) << " own "
-        << int(section->GetOwnTemplate()) << " template "
-        << Narrow(section->GetTemplateName()) << " note \"" << Narrow(section->GetTextNote()->GetText()) << "\"\n";
+        << int(section->GetOwnTemplate()) << " template " << NarrowChars(section->GetTemplateName()) << " note \""
+        << NarrowChars(section->GetTextNote()->GetText()) << "\"\n";
     for (const CKWRefPtr<CTalPicture>& picture : section->GetPictures())
         out << std::string(static_cast<size_t>(depth) * 2 + 2, ' ') << "picture " << picture->GetPictureId() << " "
-            << Narrow(picture->GetTitle()) << " angle " << picture->GetAngle() << "\n";
+            << NarrowChars(picture->GetTitle()) << " angle " << picture->GetAngle() << "\n";
     for (const CKWRefPtr<CTalSection>& child : section->GetSubSections())
         DescribeSection(out, child.Get(), depth + 1);
 }

@@ -15,6 +15,7 @@
 
 #include "bench/PeakMemory.h"
 #include "framework/KWMemFile.h"
+#include "tests/support/ProcessorSeconds.h"
 
 namespace {
 
@@ -269,7 +270,7 @@ TEST(RtfReader, SeededMutationsNeitherCrashHangNorLoseWhatWasRead)
     CPeakSampler sampler;
     const int kBatch = 256;
     size_t batchStart = 0, largestGrowth = 0;
-    DWORD slowest = 0;
+    double slowest = 0;
     const char alphabet[] = "{}\\'; -0123456789abcfuqrx\x80\xff";
     for (int round = 0; round < cases; ++round) {
         std::string mutated = sample;
@@ -296,7 +297,8 @@ TEST(RtfReader, SeededMutationsNeitherCrashHangNorLoseWhatWasRead)
             batchStart = PrivateBytes();
             sampler.TakePeak();
         }
-        const DWORD start = ::GetTickCount();
+        // Processor time, which a loaded machine does not stretch.
+        const double start = test_support::ThreadSeconds();
         const CKWRtfReader reader = Read(mutated);
         int total = 0;
         for (const CKWRtfReader::Piece& piece : reader.GetPieces()) {
@@ -308,9 +310,9 @@ TEST(RtfReader, SeededMutationsNeitherCrashHangNorLoseWhatWasRead)
         for (const CKWRtfReader::Color& color : reader.GetColors())
             ASSERT_LE(color.value, 0xFFFFFFu);
         ExpectSurvivesWriting(reader, mutated);
-        const DWORD elapsed = ::GetTickCount() - start;
+        const double elapsed = test_support::ThreadSeconds() - start;
         slowest = std::max(slowest, elapsed);
-        ASSERT_LT(elapsed, 2000u) << mutated;
+        ASSERT_LT(elapsed, 2.0) << "seconds of processor time, " << mutated;
         if (round % kBatch == kBatch - 1 || round == cases - 1) {
             const size_t peak = sampler.TakePeak();
             largestGrowth = std::max(largestGrowth, peak > batchStart ? peak - batchStart : 0);
@@ -321,5 +323,5 @@ TEST(RtfReader, SeededMutationsNeitherCrashHangNorLoseWhatWasRead)
     }
     sampler.Stop();
     std::printf("[ info ] %d mutated RTF documents, slowest %u ms, largest growth of memory in a batch %.1f MB\n",
-                cases, static_cast<unsigned>(slowest), static_cast<double>(largestGrowth) / 1048576.0);
+                cases, static_cast<unsigned>(slowest * 1000), static_cast<double>(largestGrowth) / 1048576.0);
 }

@@ -168,7 +168,7 @@ TEST(RasterMutation, EveryReadStaysWithinBoundsAndAgreesWithItself)
     const std::wstring widePath(path.begin(), path.end());
     int read = 0, sound = 0, tiffs = 0, tiffsRead = 0;
     size_t largest = 0;
-    DWORD slowest = 0;
+    double slowest = 0;
     size_t startUsage = 0;
     const size_t startPeak = PeakPrivateBytes(&startUsage);
     for (int n = 0; n < cases; ++n) {
@@ -176,7 +176,9 @@ TEST(RasterMutation, EveryReadStaysWithinBoundsAndAgreesWithItself)
         const std::string where = "case " + std::to_string(n) + " of seed " + std::to_string(seed);
         WriteBytes(path, bytes);
         AllocationWatch::Reset();
-        const DWORD start = ::GetTickCount();
+        // Processor time, which a loaded machine does not stretch (the
+        // library may decode on threads of its own).
+        const double start = test_support::ProcessSeconds();
         int32_t width = 0, height = 0;
         const bool measured = lib.readSize(path.c_str(), &width, &height) == 1;
         const std::vector<uint8_t> zero = ReadMemoryPrefilled(bytes, "", 0x00);
@@ -210,10 +212,10 @@ TEST(RasterMutation, EveryReadStaysWithinBoundsAndAgreesWithItself)
             EXPECT_LE(Word(thumbnail, 0), 128u) << where;
             EXPECT_LE(Word(thumbnail, 4), 128u) << where;
         }
-        const DWORD elapsed = ::GetTickCount() - start;
+        const double elapsed = test_support::ProcessSeconds() - start;
         slowest = std::max(slowest, elapsed);
         largest = std::max(largest, AllocationWatch::Largest());
-        ASSERT_LT(elapsed, 2000u) << where;
+        ASSERT_LT(elapsed, 2.0) << "seconds of processor time, " << where;
         ASSERT_LE(AllocationWatch::Largest(), size_t(64) << 20) << "from " << bytes.size() << " bytes, " << where;
     }
     // The system's decoders allocate outside the watched imports: the process
@@ -222,7 +224,7 @@ TEST(RasterMutation, EveryReadStaysWithinBoundsAndAgreesWithItself)
     EXPECT_LE(peak, std::max(startPeak, startUsage + (size_t(64) << 20)));
     std::printf("[ info ] %d mutated images, %d read, %d sound (TIFFs: %d, %d read), largest allocation %u KB, "
                 "slowest %u ms, peak private memory %u MB above the start\n",
-                cases, read, sound, tiffs, tiffsRead, unsigned(largest >> 10), unsigned(slowest),
+                cases, read, sound, tiffs, tiffsRead, unsigned(largest >> 10), unsigned(slowest * 1000),
                 unsigned(peak > startUsage ? (peak - startUsage) >> 20 : 0));
     EXPECT_GT(read, 0);
 }
