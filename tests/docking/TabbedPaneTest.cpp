@@ -221,13 +221,14 @@ TEST_F(TabbedPaneTest, APaneSlidesOutAfterTheHoverDelayAndBackWhenTheMouseIsAway
     // The watch keeps it out while the mouse is on its button, lets it go once the mouse is away.
     pPane->SendMessage(WM_TIMER, CQMXPDockingControlBar::kWatchTimer);
     EXPECT_EQ(pPane->GetSlideTimer(), 0u);
-    ::SetCursorPos(Screen(m_pFrame).right - 5, Screen(m_pFrame).bottom - 5);
-    // Nor while its caption is active, the focus inside it.
+    // Nor while its caption is active, the focus inside it. The mouse leaves only once the
+    // caption is active: the pane's own watch, a real timer, may come in the pump.
     ::SetForegroundWindow(m_pFrame->m_hWnd);
     Pump();
     pPane->SetFocus();
     pPane->OnUpdateCmdUI(m_pFrame, FALSE);
     ASSERT_TRUE(pPane->IsActive());
+    ::SetCursorPos(Screen(m_pFrame).right - 5, Screen(m_pFrame).bottom - 5);
     pPane->SendMessage(WM_TIMER, CQMXPDockingControlBar::kWatchTimer);
     EXPECT_EQ(pPane->GetSlideTimer(), 0u);
     m_pFrame->SetFocus();

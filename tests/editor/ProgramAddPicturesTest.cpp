@@ -45,7 +45,8 @@ double Now()
 
 HCURSOR ForegroundCursor()
 {
-    CURSORINFO info = {sizeof info};
+    CURSORINFO info = {};
+    info.cbSize = sizeof info;
     return ::GetCursorInfo(&info) ? info.hCursor : nullptr;
 }
 

@@ -240,7 +240,7 @@ TEST(ProgramDamagedPictures, OneWarningNamesEachFileAndNoOutputHoldsItsBytes)
     told[3] = CProgramRun::DialogText(printing);
     ::PostMessageW(printing, WM_COMMAND, IDOK, 0);
     std::wstring printed;
-    EXPECT_FALSE(pdftest::WaitForPrinted(L"Damaged", printedBefore, printed).empty());
+    EXPECT_FALSE(pdftest::WaitForPrinted(L"Damaged", printedBefore, printed, edtest::StretchedByLoad(pdftest::kPrintWaitMs)).empty());
     ASSERT_TRUE(edtest::WaitFor([&] { return !program.FindDialog(); }));
     for (const std::wstring& text : told) {
         EXPECT_NE(std::wstring::npos, text.find(L"Cannot open file " + folder.Path() + L"gone.jpg"));

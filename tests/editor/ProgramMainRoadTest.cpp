@@ -402,7 +402,7 @@ TEST(ProgramMainRoad, FromAFreshStartToThreeReportsAPrintAndTheReportOpenedAgain
     const std::set<std::wstring> printedBefore = pdftest::PrintedFiles();
     ASSERT_TRUE(edtest::PrintByKeys(program));
     std::wstring printedPath;
-    const std::string printed = pdftest::WaitForPrinted(std::to_wstring(::GetCurrentProcessId()), printedBefore, printedPath);
+    const std::string printed = pdftest::WaitForPrinted(std::to_wstring(::GetCurrentProcessId()), printedBefore, printedPath, edtest::StretchedByLoad(pdftest::kPrintWaitMs));
     if (printed.empty()) {
         // What the screen showed instead, for the one who reads the failure.
         test_support::WriteWindowScreenshot(::GetDesktopWindow(), L"main_road_not_printed");

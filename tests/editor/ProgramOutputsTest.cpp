@@ -87,7 +87,7 @@ std::string PrintAndRead(const CProgramRun& program, const std::wstring& token, 
     const std::set<std::wstring> before = pdftest::PrintedFiles();
     if (!edtest::PrintByKeys(program))
         return std::string();
-    return pdftest::WaitForPrinted(token, before, path);
+    return pdftest::WaitForPrinted(token, before, path, edtest::StretchedByLoad(pdftest::kPrintWaitMs));
 }
 
 // The report opened in the program and printed: the path of the job, which
@@ -203,7 +203,7 @@ TEST(ProgramOutputs, ALandscapeReportOpenedAfterARestartPreviewsPrintsAndGenerat
         ASSERT_TRUE(printing.Launch(shell.arguments));
         EXPECT_TRUE(printing.WaitForExit(300000));
         std::wstring printedPath;
-        checkPrinted(pdftest::WaitForPrinted(token, before, printedPath), printedPath, shell.how);
+        checkPrinted(pdftest::WaitForPrinted(token, before, printedPath, edtest::StretchedByLoad(pdftest::kPrintWaitMs)), printedPath, shell.how);
     }
 }
 

@@ -215,7 +215,7 @@ TEST(ProgramPaper, LetterLandscapeFromPrintSetUpIsThePaperOfThePreviewAndThePrin
     const std::set<std::wstring> before = pdftest::PrintedFiles();
     ASSERT_TRUE(edtest::PrintByKeys(program));
     std::wstring path;
-    const std::string printed = pdftest::WaitForPrinted(token, before, path);
+    const std::string printed = pdftest::WaitForPrinted(token, before, path, edtest::StretchedByLoad(pdftest::kPrintWaitMs));
     ASSERT_FALSE(printed.empty()) << "no PDF of the job in the printer's folder";
     int width = 0, height = 0;
     ASSERT_TRUE(pdftest::PrintedPageSize(printed, width, height));

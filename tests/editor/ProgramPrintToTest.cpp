@@ -70,7 +70,7 @@ TEST(ProgramPrintTo, TheNamedPrinterPrintsAndAMissingOneLeavesTheDefaultAlone)
         EXPECT_EQ(nullptr, program.FindDialog());
     }
     std::wstring path;
-    const std::string printed = pdftest::WaitForPrinted(pdf, before, path);
+    const std::string printed = pdftest::WaitForPrinted(pdf, before, path, edtest::StretchedByLoad(pdftest::kPrintWaitMs));
     ASSERT_FALSE(printed.empty()) << "no PDF of the job on the printer it named";
     const size_t pages = pdftest::PrintedPageCount(printed);
     EXPECT_GE(pages, 1u);

@@ -72,16 +72,18 @@ inline std::set<std::wstring> PrintedFiles()
 // A complete PDF of the printer folder whose name holds the token (the
 // printer makes the name from the job's title) and that is not one of the
 // known files; its bytes, and its path in path. Empty when none came within
-// five minutes: the wait ends when the file is complete, and a loaded
-// machine composes and prints a report of photographs for well over a
-// minute. Other programs print on the same printer: the token tells the
-// test's job.
-inline std::string WaitForPrinted(const std::wstring& token, const std::set<std::wstring>& known, std::wstring& path)
+// the wait (kPrintWaitMs unless given): the wait ends when the file is
+// complete, and a loaded machine composes and prints a report of photographs
+// for well over a minute. Other programs print on the same printer: the
+// token tells the test's job.
+constexpr DWORD kPrintWaitMs = 5 * 60 * 1000;
+inline std::string WaitForPrinted(const std::wstring& token, const std::set<std::wstring>& known, std::wstring& path,
+                                  DWORD waitMs = kPrintWaitMs)
 {
     const std::wstring folder = PrinterFolder();
     HANDLE change = ::FindFirstChangeNotificationW(folder.c_str(), FALSE,
                                                    FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE);
-    const DWORD deadline = ::GetTickCount() + 300000;
+    const DWORD deadline = ::GetTickCount() + waitMs;
     std::string bytes;
     while (::GetTickCount() < deadline && bytes.empty()) {
         for (const std::wstring& name : PrintedFiles()) {
