@@ -41,10 +41,16 @@ ot_start_printer() {
 }
 ot_start_printer
 ot_start_display
-# The library tests' desktop, made beside the program tests' one.
-libraries_display=$(ot_use_desktop libraries && ot_start_display && echo "${OT_XVFB_STARTED:-kept}")
-(ot_use_desktop libraries && ot_start_display && ot_wine_prefix && ot_wine_server "" && ot_desktop_keeper) &
-libraries=$!
+# The desktops beside the program tests' one, made at the same time: the
+# library tests' and a second one of program tests, so that two processors
+# each have a chain of program tests when the library tests are done.
+side_desktops=(libraries programs)
+declare -A side_display side_made
+for desktop in "${side_desktops[@]}"; do
+  side_display[$desktop]=$(ot_use_desktop "$desktop" && ot_start_display && echo "${OT_XVFB_STARTED:-kept}")
+  (ot_use_desktop "$desktop" && ot_start_display && ot_wine_prefix && ot_wine_server "" && ot_desktop_keeper) &
+  side_made[$desktop]=$!
+done
 ot_wine_prefix
 # One wine server for each desktop for the whole run spares every test
 # executable its start-up.
@@ -52,10 +58,15 @@ ot_wine_server ""
 ot_desktop_keeper
 cleanup() {
   if [ -n "$OT_XVFB_STARTED" ]; then ot_stop_display; else wineserver -k >/dev/null 2>&1 || true; fi
-  (ot_use_desktop libraries && if [ "$libraries_display" = 1 ]; then ot_stop_display; else wineserver -k >/dev/null 2>&1 || true; fi)
+  for desktop in "${side_desktops[@]}"; do
+    (ot_use_desktop "$desktop" &&
+      if [ "${side_display[$desktop]}" = 1 ]; then ot_stop_display; else wineserver -k >/dev/null 2>&1 || true; fi)
+  done
 }
 trap cleanup EXIT
-wait "$libraries" || { echo "wine-env: the library tests' desktop was not made"; exit 1; }
+for desktop in "${side_desktops[@]}"; do
+  wait "${side_made[$desktop]}" || { echo "wine-env: the $desktop tests' desktop was not made"; exit 1; }
+done
 cd "$build"
 # The tests copy every XML file they write here; the host's xmllint checks them.
 xmlcheck="$build/xmlcheck"
@@ -92,9 +103,9 @@ export OT_PRINT_CHECK_DIR
 OT_PROCESSORS=$(nproc)
 export OT_PROCESSORS
 status=0
-# The two desktops' tests run side by side, and others beside them where there
-# are processors for them: on two, a third would starve the program tests past
-# their entry's limit.
+# The desktops' tests run side by side, as many at once as there are
+# processors: on two, a third would starve the program tests past their
+# entry's limit.
 ctest --output-on-failure -j "$(nproc)" "$@" || status=$?
 if [ "$status" != 0 ]; then
   # The failed cases and where each failed, last: a short tail of a long run's

@@ -402,7 +402,10 @@ TEST(ProgramMainRoad, FromAFreshStartToThreeReportsAPrintAndTheReportOpenedAgain
     const std::set<std::wstring> printedBefore = pdftest::PrintedFiles();
     ASSERT_TRUE(edtest::PrintByKeys(program));
     std::wstring printedPath;
-    const std::string printed = pdftest::WaitForPrinted(std::to_wstring(::GetCurrentProcessId()), printedBefore, printedPath, edtest::StretchedByLoad(pdftest::kPrintWaitMs));
+    // The job's file is named from the report's title; the program tests of
+    // another desktop (another Wine server) may have the same process number.
+    const std::string printed = pdftest::WaitForPrinted(L"Survey_" + std::to_wstring(::GetCurrentProcessId()), printedBefore,
+                                                        printedPath, edtest::StretchedByLoad(pdftest::kPrintWaitMs));
     if (printed.empty()) {
         // What the screen showed instead, for the one who reads the failure.
         test_support::WriteWindowScreenshot(::GetDesktopWindow(), L"main_road_not_printed");
