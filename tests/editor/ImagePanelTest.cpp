@@ -631,6 +631,8 @@ TEST(ImagePanel, ADragRestingInTheBottomBandScrollsBy15PerTickAfter700Ms)
     edtest::PointerKept kept;
     ::SetCursorPos(bottom.x, bottom.y);
     CRestingDrag source(list);
+    // A loaded machine gives the list's ticks later: the drag rests longer.
+    const DWORD longest = edtest::StretchedByLoad(8000);
     DWORD parkedAt = ::GetTickCount(), movedUpAt = 0;
     int downSteps = 0;
     source.onLook = [&](DWORD now, int) {
@@ -639,7 +641,7 @@ TEST(ImagePanel, ADragRestingInTheBottomBandScrollsBy15PerTickAfter700Ms)
             ::SetCursorPos(top.x, top.y);
             movedUpAt = now;
         }
-        return now - parkedAt > 8000 || (movedUpAt && source.looks.back().position == 0);
+        return now - parkedAt > longest || (movedUpAt && source.looks.back().position == 0);
     };
     DWORD effect = DROPEFFECT_NONE;
     ::DoDragDrop(data.GetDataObject(FALSE), &source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect);
