@@ -162,6 +162,11 @@ TEST_F(ProgramByHandGallery, TheFolderChooserTakesAPathTypedIntoItAndRefusesOneT
     HWND chooser = openChooser();
     ASSERT_NE(nullptr, chooser);
     HWND name = ::FindWindowExW(chooser, nullptr, L"Edit", nullptr);
+    // Its box names the folder it opens at once it has settled: typed into
+    // before, a loaded machine's box took that name in front of the typing.
+    const auto leafOf = [](const std::wstring& path) { return path.substr(path.find_last_of(L'\\') + 1); };
+    ASSERT_TRUE(edtest::WaitFor([&] { return CProgramRun::Text(name) == leafOf(startPath); }))
+        << CProgramRun::Text(name).c_str();
 
     // A name that names no folder in the one shown: a message, and the
     // chooser stays.
@@ -189,7 +194,7 @@ TEST_F(ProgramByHandGallery, TheFolderChooserTakesAPathTypedIntoItAndRefusesOneT
     }));
     chooser = openChooser();
     ASSERT_NE(nullptr, chooser);
-    const std::wstring leaf = typedPath.substr(typedPath.find_last_of(L'\\') + 1);
+    const std::wstring leaf = leafOf(typedPath);
     EXPECT_TRUE(edtest::WaitFor([&] {
         return CProgramRun::Text(::FindWindowExW(chooser, nullptr, L"Edit", nullptr)) == leaf;
     })) << CProgramRun::Text(::FindWindowExW(chooser, nullptr, L"Edit", nullptr)).c_str();
