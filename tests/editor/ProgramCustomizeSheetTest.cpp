@@ -136,8 +136,18 @@ TEST_F(ProgramCustomizedByHand, AToolBarMadeInTheCustomizeSheetLiesAboveTheMainW
     edtest::ClickTab(sheet, 0);
     ASSERT_TRUE(edtest::WaitFor([&] { return ::GetForegroundWindow() == sheet; }));
     Settle();
-    for (const POINT corner : {POINT{floatRect.left + 2, floatRect.top + 2}, POINT{floatRect.right - 3, floatRect.bottom - 3}})
-        EXPECT_EQ(floating, ::GetAncestor(::WindowFromPoint(corner), GA_ROOT)) << corner.x << ", " << corner.y;
+    // Its corners where the bar lies at each reading: on a loaded machine
+    // its frame may still be laid out after the sheet has come to the front.
+    POINT corner = {};
+    EXPECT_TRUE(edtest::WaitFor([&] {
+        ::GetWindowRect(floating, &floatRect);
+        for (const POINT at : {POINT{floatRect.left + 2, floatRect.top + 2}, POINT{floatRect.right - 3, floatRect.bottom - 3}}) {
+            corner = at;
+            if (::GetAncestor(::WindowFromPoint(at), GA_ROOT) != floating)
+                return false;
+        }
+        return true;
+    })) << "the bar's corner is not in sight:" << program.ShowsAt(corner);
     edtest::ClickTab(sheet, 1);
     test_support::WriteWindowScreenshot(::GetDesktopWindow(), L"editor_program_new_toolbar");
 
