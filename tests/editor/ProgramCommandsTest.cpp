@@ -117,10 +117,11 @@ TEST_F(ProgramCommands, PrintPreviewTakesTheReportWindowAndClosingLeavesIt)
 
 TEST_F(ProgramCommands, AboutShowsTheCreditsScrollingAndTheLinks)
 {
-    program.PostCommand(57664);
-    HWND about = program.WaitForDialog();
-    ASSERT_NE(nullptr, about);
     const int credits = 394;
+    program.PostCommand(57664);
+    // The box by its credits: another dialog of the program's may show first.
+    HWND about = program.WaitForDialogWith(credits);
+    ASSERT_NE(nullptr, about) << program.Shows();
     for (int link : {395, 396}) {
         HWND item = ::GetDlgItem(about, link);
         EXPECT_TRUE(item && ::IsWindowVisible(item)) << link;
