@@ -194,48 +194,34 @@ cross_cmake() { # source build-dir args...
   cmake --install "$bld" >/dev/null
 }
 
-if [ ! -f "$deps/stamps/libxml2" ]; then
-  echo "setup: building libxml2 (static, i686-w64-mingw32)"
-  fetch_source libxml2
-  src=$(unpack_source libxml2)
-  cross_cmake "$src" "$deps/build/libxml2" -DBUILD_SHARED_LIBS=OFF \
+# Each library is built from its source once fetched; they build side by side
+# (libtiff after the libjpeg-turbo it reads JPEG codings with): each one's
+# configuration is a long chain of single compiles, which alone would leave
+# the other processors idle.
+build_libxml2() {
+  cross_cmake "$1" "$deps/build/libxml2" -DBUILD_SHARED_LIBS=OFF \
     -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_LZMA=OFF -DLIBXML2_WITH_ZLIB=OFF \
     -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF -DLIBXML2_WITH_PYTHON=OFF \
     -DLIBXML2_WITH_TESTS=OFF -DLIBXML2_WITH_PROGRAMS=OFF -DLIBXML2_WITH_THREADS=ON
-  touch "$deps/stamps/libxml2"
-fi
+}
 
-if [ ! -f "$deps/stamps/libjpeg-turbo" ]; then
-  echo "setup: building libjpeg-turbo (static, i686-w64-mingw32)"
-  fetch_source libjpeg-turbo
-  src=$(unpack_source libjpeg-turbo)
+build_libjpeg_turbo() {
   # The SIMD code (SSE2, AVX2) is what makes thumbnails and transforms fast:
   # a build without it fails rather than being slow.
-  cross_cmake "$src" "$deps/build/libjpeg-turbo" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+  cross_cmake "$1" "$deps/build/libjpeg-turbo" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
     -DWITH_TURBOJPEG=ON -DWITH_SIMD=ON -DREQUIRE_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm -DCMAKE_SYSTEM_PROCESSOR=x86
-  touch "$deps/stamps/libjpeg-turbo"
-fi
-if ! grep -q ' T _jsimd_idct_islow_sse2$' <<<"$(i686-w64-mingw32-nm "$deps/prefix/lib/libturbojpeg.a" 2>/dev/null)"; then
-  echo "setup: $deps/prefix/lib/libturbojpeg.a has no SIMD code; remove $deps/stamps/libjpeg-turbo and run again" >&2
-  exit 1
-fi
+}
 
-if [ ! -f "$deps/stamps/libpng" ]; then
-  echo "setup: building libpng (static, i686-w64-mingw32, over the MinGW zlib)"
-  fetch_source libpng1.6
-  src=$(unpack_source libpng1.6)
-  cross_cmake "$src" "$deps/build/libpng" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+build_libpng() {
+  cross_cmake "$1" "$deps/build/libpng" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
     -DPNG_EXECUTABLES=OFF -DPNG_HARDWARE_OPTIMIZATIONS=ON -DSKIP_INSTALL_PROGRAMS=ON
-  touch "$deps/stamps/libpng"
-fi
+}
 
 # The stamp names what the build holds: a build folder whose libtiff lacks the
 # JPEG codings, the private headers, the reading of strips in parts or
 # PixarLog builds it again.
-if [ ! -f "$deps/stamps/libtiff-pixarlog" ]; then
-  echo "setup: building libtiff (static, i686-w64-mingw32, over the MinGW zlib and libjpeg-turbo)"
-  fetch_source tiff
-  src=$(unpack_source tiff)
+build_libtiff() {
+  local src=$1
   # Every coding the raster library reads TIFFs in: none, LZW, PackBits,
   # deflate, PixarLog (deflate of log samples: zlib alone, which the library
   # links already), the fax codings, JPEG and old-style JPEG (on the
@@ -258,14 +244,52 @@ if [ ! -f "$deps/stamps/libtiff-pixarlog" ]; then
      "$deps/build/libtiff/libtiff/tif_config.h" "$deps/prefix/include/libtiff-private/"
   rm -f "$deps/stamps/libtiff" "$deps/stamps/libtiff-jpeg" "$deps/stamps/libtiff-private" \
      "$deps/stamps/libtiff-chunky"
-  touch "$deps/stamps/libtiff-pixarlog"
-fi
+}
 
-if [ ! -f "$deps/stamps/googletest" ]; then
-  echo "setup: building GoogleTest (i686-w64-mingw32)"
-  cross_cmake /usr/src/googletest "$deps/build/googletest" -DBUILD_GMOCK=ON \
+build_googletest() {
+  cross_cmake /usr/src/googletest "$deps/build/googletest" -DBUILD_GMOCK=OFF \
     -Dgtest_disable_pthreads=OFF -DCMAKE_CXX_FLAGS="-DGTEST_HAS_PTHREAD=0"
-  touch "$deps/stamps/googletest"
+}
+
+# A library's source is fetched and unpacked first, one after another (apt's
+# lists are shared); its build then goes on in the background.
+declare -A dep_src=()
+fetch_dep() { # package stamp
+  [ -f "$deps/stamps/$2" ] && return 0
+  if [ "$1" != googletest ]; then
+    fetch_source "$1"
+    dep_src[$2]=$(unpack_source "$1")
+  fi
+}
+build_dep() { # stamp build-function description
+  local stamp=$1 build_fn=$2
+  [ -f "$deps/stamps/$stamp" ] && return 0
+  echo "setup: building $3"
+  # Called on its own, not in a condition, so that the first failing step ends it.
+  "$build_fn" "${dep_src[$stamp]:-}"
+  touch "$deps/stamps/$stamp"
+}
+fetch_dep libxml2 libxml2
+fetch_dep libjpeg-turbo libjpeg-turbo
+fetch_dep libpng1.6 libpng
+fetch_dep tiff libtiff-pixarlog
+fetch_dep googletest googletest
+dep_pids=()
+build_dep libxml2 build_libxml2 "libxml2 (static, i686-w64-mingw32)" & dep_pids+=($!)
+(build_dep libjpeg-turbo build_libjpeg_turbo "libjpeg-turbo (static, i686-w64-mingw32)"
+  build_dep libtiff-pixarlog build_libtiff \
+    "libtiff (static, i686-w64-mingw32, over the MinGW zlib and libjpeg-turbo)") & dep_pids+=($!)
+build_dep libpng build_libpng "libpng (static, i686-w64-mingw32, over the MinGW zlib)" & dep_pids+=($!)
+build_dep googletest build_googletest "GoogleTest (i686-w64-mingw32)" & dep_pids+=($!)
+dep_failed=0
+for pid in "${dep_pids[@]}"; do wait "$pid" || dep_failed=1; done
+if [ "$dep_failed" != 0 ]; then
+  echo "setup: a library's build failed (its stamp under $deps/stamps is missing): its lines above say why" >&2
+  exit 1
+fi
+if ! grep -q ' T _jsimd_idct_islow_sse2$' <<<"$(i686-w64-mingw32-nm "$deps/prefix/lib/libturbojpeg.a" 2>/dev/null)"; then
+  echo "setup: $deps/prefix/lib/libturbojpeg.a has no SIMD code; remove $deps/stamps/libjpeg-turbo and run again" >&2
+  exit 1
 fi
 
 # The digest that knows a picture's bytes again is xxHash's XXH3, one header

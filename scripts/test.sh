@@ -103,10 +103,11 @@ export OT_PRINT_CHECK_DIR
 OT_PROCESSORS=$(nproc)
 export OT_PROCESSORS
 status=0
-# The desktops' tests run side by side, as many at once as there are
-# processors: on two, a third would starve the program tests past their
-# entry's limit.
-ctest --output-on-failure -j "$(nproc)" "$@" || status=$?
+# The desktops' tests run side by side, one more at once than there are
+# processors: a program test keeps about three quarters of a processor busy
+# (the rest it waits on the program), so as many as there are processors
+# would leave a part of them idle.
+ctest --output-on-failure -j "$(( $(nproc) + 1 ))" "$@" || status=$?
 if [ "$status" != 0 ]; then
   # The failed cases and where each failed, last: a short tail of a long run's
   # output then names them.
