@@ -110,7 +110,7 @@ TEST(ProgramProperties, PagesAndWatermarkDialogSetWhatTheGeneratedPdfShows)
     edtest::SetStartPrefs(3, L"", false);
     CProgramRun program;
     ASSERT_TRUE(program.Start(L"\"" + report + L"\""));
-    ASSERT_TRUE(edtest::WaitFor([&] { return program.ReportFrames().size() == 1; }));
+    ASSERT_TRUE(edtest::WaitFor([&] { return program.ReportFrames().size() == 1; })) << program.Shows();
 
     program.PostCommand(32795);
     HWND sheet = program.WaitForDialogWith(kSheetTabId);
