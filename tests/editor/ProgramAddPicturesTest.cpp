@@ -215,7 +215,8 @@ TEST(ProgramAddPictures, TheBusyCursorAtOnceTheProgressWindowAfterASecondAndOneW
 
     // Every title at once; then the progress window, the program answering
     // meanwhile and the main window keeping the keys.
-    ASSERT_TRUE(edtest::WaitFor([&] { return edtest::ListItemCount(list) == kPhotographs + 1; }));
+    ASSERT_TRUE(edtest::WaitFor([&] { return edtest::ListItemCount(list) == kPhotographs + 1; }))
+        << "the section lists " << edtest::ListItemCount(list) << " pictures;" << program.Shows();
     HWND progress = nullptr;
     ASSERT_TRUE(edtest::WaitFor([&] { return (progress = ReadingProgress(program)) != nullptr; }, 60000))
         << "no progress window while the pictures were read";

@@ -8,6 +8,7 @@
 // left is named in the output, then put back.
 #include "ProgramIds.h"
 #include "ProgramRun.h"
+#include "ProgramStore.h"
 #include "UserInput.h"
 #include "tests/framework/KWTestFiles.h"
 
@@ -115,6 +116,12 @@ class CSharedStateGuard : public ::testing::EmptyTestEventListener {
         // half the screen, which later tests meet as their start).
         edtest::KeepOnlyShippedTemplates();
         ::RegDeleteTreeW(HKEY_CURRENT_USER, kProgramKey);
+        // The picture store's folder, set aside by a test of a store that
+        // cannot be made, goes back in place of the file that stood for it.
+        const std::wstring store = edtest::ProgramStoreFolder().substr(0, edtest::ProgramStoreFolder().size() - 1);
+        const DWORD aside = ::GetFileAttributesW((store + L" aside").c_str());
+        if (aside != INVALID_FILE_ATTRIBUTES && (aside & FILE_ATTRIBUTE_DIRECTORY) && ::DeleteFileW(store.c_str()))
+            ::MoveFileW((store + L" aside").c_str(), store.c_str());
     }
 
     void OnTestStart(const ::testing::TestInfo&) override
