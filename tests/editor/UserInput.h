@@ -57,16 +57,20 @@ inline bool ReadyForClick(HWND window, POINT at)
     return ready;
 }
 
-// True once no capture, menu or move loop holds the input of the window's
+// True when no capture, menu or move loop holds the input of the window's
 // thread: a capture takes every click, wherever it is aimed.
+inline bool InputHeldBy(HWND window)
+{
+    GUITHREADINFO thread = {};
+    thread.cbSize = sizeof thread;
+    return !::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &thread) || thread.hwndCapture ||
+           (thread.flags & (GUI_INMENUMODE | GUI_INMOVESIZE | GUI_POPUPMENUMODE));
+}
+
+// True once the input of the window's thread is free (InputHeldBy).
 inline bool InputFree(HWND window)
 {
-    return WaitFor([&] {
-        GUITHREADINFO thread = {};
-        thread.cbSize = sizeof thread;
-        return ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &thread) && !thread.hwndCapture &&
-               !(thread.flags & (GUI_INMENUMODE | GUI_INMOVESIZE | GUI_POPUPMENUMODE));
-    });
+    return WaitFor([&] { return !InputHeldBy(window); });
 }
 
 // The status bar of the window's top window, else the window: a window its
@@ -106,6 +110,12 @@ inline HWND OpenContextMenu(const CProgramRun& program, HWND window, POINT at)
     HWND witness = InputWitness(window);
     HWND menu = nullptr;
     for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
+        // The click before may yet bring its menu (a loaded program painted
+        // while the list view still held the button): taken once it shows,
+        // not closed by another click.
+        if (attempt > 0 && WaitFor([&] { return (menu = program.FindPopup()) != nullptr || !InputHeldBy(window); }) &&
+            menu)
+            return menu;
         if (!InputFree(window) || !ReadyForClick(window, at))
             return nullptr;
         MouseAt(at);
