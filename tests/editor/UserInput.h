@@ -57,7 +57,7 @@ inline bool ReadyForClick(HWND window, POINT at)
     return ready;
 }
 
-// True when no capture, menu or move loop holds the input of the window's
+// True while a capture, menu or move loop holds the input of the window's
 // thread: a capture takes every click, wherever it is aimed.
 inline bool InputHeldBy(HWND window)
 {
@@ -67,7 +67,7 @@ inline bool InputHeldBy(HWND window)
            (thread.flags & (GUI_INMENUMODE | GUI_INMOVESIZE | GUI_POPUPMENUMODE));
 }
 
-// True once the input of the window's thread is free (InputHeldBy).
+// True once nothing holds the input of the window's thread (InputHeldBy).
 inline bool InputFree(HWND window)
 {
     return WaitFor([&] { return !InputHeldBy(window); });
