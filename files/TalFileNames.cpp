@@ -110,6 +110,11 @@ bool IsLayout(wchar_t ch, bool blanks)
 
 }  // namespace
 
+bool IsXmlSpace(wchar_t ch)
+{
+    return IsLayout(ch, true);
+}
+
 CString PictureTextName(const CString& text, PictureTextForm form)
 {
     bool blanks = form == PictureTextForm::Trimmed;

@@ -48,6 +48,8 @@ CString LocalPicturePath(const CString& reference, const CString& documentPath);
 // own, or no TAB or a blank before it, or no line break before the name).
 enum class PictureTextForm { Written, Trimmed, Laid };
 CString PictureTextName(const CString& text, PictureTextForm form);
+// XML's white space: a blank, a TAB or a line break.
+bool IsXmlSpace(wchar_t ch);
 
 // A file (not a folder) at that path.
 bool IsExistingFile(const wchar_t* path);

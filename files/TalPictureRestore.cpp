@@ -7,6 +7,7 @@
 #include "framework/KWPathUtils.h"
 #include "framework/KWPictureHold.h"
 #include "framework/KWRasterLib.h"
+#include "framework/KWWriteFailureReason.h"
 
 #include <windows.h>
 
@@ -40,14 +41,17 @@ uint32_t CTalPictureRestore::Restore(uint32_t id, CKWPictureHold& hold)
     }
     if (restored == 0)
         return 0;
-    g_rasterLib.CopyPictureCopies(id, restored);
-    // The picture's text may stand elsewhere in that file now.
-    g_rasterLib.AddPictureCopy(restored, taken);
-    // Still the user's picture to what names it.
+    g_rasterLib.CopyPictureCopies(id, restored, taken.bytes, taken.digest);
+    // Still the user's picture to what names it; a file of the user's holds
+    // it again once it holds these bytes (freed, or put back as it was).
     bool embedded = false;
     const CString source = g_rasterLib.GetPictureSource(id, &embedded);
     if (!source.IsEmpty())
         g_rasterLib.SetPictureSource(restored, source, embedded);
+    if (!source.IsEmpty() && !embedded && !g_rasterLib.IsStoreFile(source))
+        g_rasterLib.AddPictureCopy(restored, {source.GetString(), std::string(), 0, taken.bytes, taken.digest, {}});
+    // The picture's text may stand elsewhere in that file now.
+    g_rasterLib.AddPictureCopy(restored, taken);
     const CString emptyName = g_rasterLib.GetEmptySourceName(id);
     if (!emptyName.IsEmpty())
         g_rasterLib.SetEmptySourceName(restored, emptyName);
@@ -124,13 +128,12 @@ std::vector<KWPictureCopy> CTalPictureRestore::Sources(uint32_t id)
     const CString own = g_rasterLib.GetImagePath(id);
     if (own.IsEmpty() || g_rasterLib.IsStoreFile(own))
         return copies;
-    // A file gone: its copies hold what it held.
+    // A file gone: the copies that hold what it held when a copy of it was
+    // last made (never an earlier version of it).
     const KWFileStamp now = CKWRasterLib::StampOf(own);
-    if (!now.present)
-        return copies;
     std::vector<KWPictureCopy> usable;
     for (const KWPictureCopy& copy : copies) {
-        if (copy.owner == now)
+        if (now.present ? copy.owner == now : copy.bytes == copies.front().bytes && copy.digest == copies.front().digest)
             usable.push_back(copy);
     }
     return usable;
@@ -141,10 +144,18 @@ CString CTalPictureRestore::LookedIn(uint32_t id)
     const std::vector<KWPictureCopy> copies = Sources(id);
     if (copies.empty())
         return L" No file it was read from or saved to is known.";
-    CString files;
-    for (const KWPictureCopy& copy : copies)
-        files += (files.IsEmpty() ? L"" : L", ") + CString(copy.file.c_str());
+    // A file there that cannot be read now (another program holds it) may
+    // still hold it: it is named with the reason.
+    CString files, unread;
+    for (const KWPictureCopy& copy : copies) {
+        const DWORD error = CTalPictureRelocation::ReadError(copy.file.c_str());
+        if (error != 0 && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+            unread += L" " + CString(copy.file.c_str()) + L" cannot be read: " + KWReadFailureReason(error);
+        else
+            files += (files.IsEmpty() ? L"" : L", ") + CString(copy.file.c_str());
+    }
     CString text;
-    text.Format(L" No file it was read from or saved to holds it as it was any more: %ls.", files.GetString());
-    return text;
+    if (!files.IsEmpty())
+        text.Format(L" No file it was read from or saved to holds it as it was any more: %ls.", files.GetString());
+    return text + unread;
 }

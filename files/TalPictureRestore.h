@@ -8,7 +8,9 @@
 // wherever the bytes stand in it now. A file is converted (from UTF-16) and
 // searched at most once for the whole save, however many of its pictures
 // are taken from it. A file of the user's is taken from a copy only while
-// it is gone or as it was when the copy was made.
+// it is as it was when the copy was made, or, once gone, from a copy of what
+// it held when a copy of it was last made; a picture taken anew keeps only
+// the files of its very bytes, the user's own file among them.
 #include "platform/classlib/String.h"
 
 #include <cstdint>
@@ -33,11 +35,13 @@ public:
     // 0 when no file holds the very bytes any longer (nothing is kept).
     uint32_t Restore(uint32_t id, CKWPictureHold& hold);
     // Where a save looked for a picture it could not take anew: a sentence
-    // that names each file, to follow the line that names the picture.
+    // that names each file (one that cannot be read now, with the reason),
+    // to follow the line that names the picture.
     static CString LookedIn(uint32_t id);
     // The files a picture may be taken from now, the last named first:
     // every one known to hold it, but for a file of the user's that is
-    // still there, only the copies made of it as it is now.
+    // still there, only the copies made of it as it is now, and for one
+    // gone, only those of the bytes its last copy holds.
     static std::vector<KWPictureCopy> Sources(uint32_t id);
 
 private:

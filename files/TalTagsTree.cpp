@@ -46,6 +46,27 @@ bool NamesOwnCopy(const CString& text, const CString& documentPath)
            IsExistingFile(GetPathDirectory(documentPath) + L"\\" + text);
 }
 
+// A folder of pictures that a report beside it has: a file in the folder
+// above whose picture folder it is, other than the report read.
+bool IsOtherReportsPictureFolder(const CString& folder, const CString& documentPath)
+{
+    const CString name = GetPathFileName(folder, true), suffix = L" Images";
+    if (name.GetLength() <= suffix.GetLength() || name.Right(suffix.GetLength()).CompareNoCase(suffix) != 0)
+        return false;
+    const CString above = GetPathDirectory(folder) + L"\\";
+    WIN32_FIND_DATAW found;
+    HANDLE search = ::FindFirstFileW(above + name.Left(name.GetLength() - suffix.GetLength()) + L"*", &found);
+    bool other = false;
+    for (BOOL more = search != INVALID_HANDLE_VALUE; more && !other; more = ::FindNextFileW(search, &found)) {
+        const CString report = above + found.cFileName;
+        other = !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && report.CompareNoCase(documentPath) != 0 &&
+                CTalPictureRelocation::GetPictureFolder(report).CompareNoCase(folder + L"\\") == 0;
+    }
+    if (search != INVALID_HANDLE_VALUE)
+        ::FindClose(search);
+    return other;
+}
+
 }  // namespace
 
 int32_t CTalTags::CurrentRecord()
@@ -378,10 +399,7 @@ CString CTalTags::PictureName(const CString& text, int32_t mode)
     const CString laidPath = PicturePath(laid, mode, laidSafe);
     if (mode == 2) {
         // Copies beside a report: as laid out by its writer, or in its own
-        // picture folder, where that names a file; else the copy in its own
-        // folder that the text names once blanks before it are taken for
-        // indentation, found or not (" Trip.otd" whose copy is gone shows the
-        // placeholder, never "Trip"'s photograph); else as laid out.
+        // picture folder, where that names a file.
         CString folder = CTalPictureRelocation::GetPictureFolder(GetLoad()->path);
         folder.MakeLower();
         auto own = [this, &folder](const CString& name) {
@@ -392,16 +410,40 @@ CString CTalTags::PictureName(const CString& text, int32_t mode)
         };
         if (laidSafe && IsExistingFile(laidPath) && (laid == written || own(laid)))
             return laid;
-        CString name = written;
-        while (!name.IsEmpty() && name[name.GetLength() - 1] == L' ')
-            name = name.Left(name.GetLength() - 1);
-        for (; !name.IsEmpty(); name = name.Mid(1)) {
-            if (own(name))
-                return name;
-            if (name[0] != L' ')
-                break;
+        // Else each name the text gives once white space of any kind before
+        // it is taken for indentation (none ends a file name), the shortest
+        // first: the copy in its own picture folder, found or not (" Trip.otd"
+        // whose copy is gone shows the placeholder, never "Trip"'s
+        // photograph); else one that names a file, then one that names
+        // none, outside the picture folder of another report beside it.
+        struct Form {
+            CString name, path;
+        };
+        std::vector<Form> forms;
+        int end = text.GetLength();
+        while (end > 0 && IsXmlSpace(text[end - 1]))
+            --end;
+        for (int start = end - trimmed.GetLength(); start >= 0; --start) {
+            bool safe = false;
+            Form form{text.Mid(start, end - start), CString()};
+            form.path = PicturePath(form.name, 2, safe);
+            if (safe)
+                forms.push_back(form);
         }
-        return laid;
+        for (const Form& form : forms) {
+            if (own(form.name))
+                return form.name;
+        }
+        for (bool found : {true, false}) {
+            for (const Form& form : forms) {
+                if ((!found || IsExistingFile(form.path)) &&
+                    !IsOtherReportsPictureFolder(GetPathDirectory(form.path), GetLoad()->path))
+                    return form.name;
+            }
+        }
+        // Every form lies beside another report (a copy of one, laid out
+        // anew): the one with the fewest blanks taken for indentation.
+        return forms.empty() ? laid : forms.back().name;
     }
     // A link: as laid out; or, where that names no file at all (blanks
     // before a drive), the one full path the text can name.

@@ -188,7 +188,7 @@ std::vector<KWPictureCopy> CKWRasterLib::GetPictureCopies(uint32_t id)
     return std::vector<KWPictureCopy>(found->second.rbegin(), found->second.rend());
 }
 
-void CKWRasterLib::CopyPictureCopies(uint32_t from, uint32_t to)
+void CKWRasterLib::CopyPictureCopies(uint32_t from, uint32_t to, uint64_t bytes, const CKWDigest::Digest& digest)
 {
     std::lock_guard<std::mutex> lock(m_storeLock);
     auto found = m_pictureCopies.find(from);
@@ -197,7 +197,7 @@ void CKWRasterLib::CopyPictureCopies(uint32_t from, uint32_t to)
     // Named before whatever the new id was named by since.
     std::vector<KWPictureCopy>& kept = m_pictureCopies[to];
     for (auto copy = found->second.rbegin(); copy != found->second.rend(); ++copy) {
-        if (FindCopy(kept, copy->file) == kept.end())
+        if (copy->bytes == bytes && copy->digest == digest && FindCopy(kept, copy->file) == kept.end())
             kept.insert(kept.begin(), *copy);
     }
 }

@@ -277,8 +277,10 @@ public:
     void AddPictureCopy(uint32_t id, const KWPictureCopy& copy);
     // Every file known to hold the picture, the last one named first.
     std::vector<KWPictureCopy> GetPictureCopies(uint32_t id);
-    // Gives the picture taken anew as another id every file known to hold it.
-    void CopyPictureCopies(uint32_t from, uint32_t to);
+    // Gives the picture taken anew as another id every file known to hold
+    // it with those very bytes (a photograph's copies of another version of
+    // it are not the new picture's).
+    void CopyPictureCopies(uint32_t from, uint32_t to, uint64_t bytes, const CKWDigest::Digest& digest);
     // A picture whose file was missing when its report named it: the
     // placeholder it shows from the start, which a save writes as it was
     // read. Forgotten once the file is found.

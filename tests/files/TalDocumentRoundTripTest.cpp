@@ -195,11 +195,15 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
     ::CreateDirectoryW(pictures.c_str(), nullptr);
     const Templates templates = AddManagerTemplates(pictures);
     const std::wstring dots[] = {L"IMG..1.jpg", L"a...jpg", std::wstring(93, L'p') + L"..1.jpg"};
-    enum Change { kNone, kIndented = 1, kOtherLayout = 2, kOwnCopiesGone = 4 };
+    enum Change { kNone, kGone = 1, kWithFolder = 2 };  // its own copies deleted; renamed with its folder
+    // Each picture text as an editor lays it out anew, '|' for the name as written: four blanks before it, the
+    // writer's line break and TABs kept; or a blank and a line break; or both.
+    const char *indented = "\r\n    |\t\t", *other = "\r\n |\n\t\t", *reindented = "\r\n    |\n\t\t";
     const struct {
         const wchar_t *name;
         int mode;
         const wchar_t *second = nullptr, *as = nullptr;
+        const char* laid = nullptr;
         int change = kNone;
     } rows[] = {
         {L"\x0416\x4E2D \xD83D\xDE00.otd", 0}, {L"Trip..2026.otd", 2}, {L"...Trip.otd", 2}, {L"...Trip3.otd", 2},
@@ -207,9 +211,14 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         {L"Trip.otd", 2, L"b\x3000"}, {L" Trip.otd", 2, L"b\x3000"}, {L"Trip .otd", 2, L"b\xA0"},
         {L"\x3000Trip.otd", 2, L"b\xA0"}, {L"Trip\x3000.otd", 2, L"b\x3000"}, {L"\xA0Trip.otd", 2, L"b\x2028"},
         {L"Trip\xA0.otd", 2, L"b\x3000"}, {L"\x3000Trip1.otd", 1, L"b\xA0"}, {L"Trip1\xA0.otd", 1, L"b\x2028"},
-        {L"Trip.otd", 2, nullptr, nullptr, kIndented}, {L"Trip1.otd", 1, nullptr, nullptr, kIndented},
-        {L"Trip.otd", 2, L"b\x3000", nullptr, kOtherLayout}, {L" Trip.otd", 2, L"b\x3000", nullptr, kOwnCopiesGone},
-        {L" Trip.otd", 2, L"b\x3000", nullptr, kOtherLayout | kOwnCopiesGone}};
+        {L"Trip.otd", 2, nullptr, nullptr, indented}, {L"Trip1.otd", 1, nullptr, nullptr, indented},
+        {L"Trip.otd", 2, L"b\x3000", nullptr, other}, {L" Trip.otd", 2, L"b\x3000", nullptr, nullptr, kGone},
+        {L" Trip.otd", 2, L"b\x3000", nullptr, other, kGone}, {L" Trip.otd", 2, L"b\x3000", nullptr, "\r\n|\r\n    "},
+        {L" Trip.otd", 2, L"b\x3000", nullptr, "\r\n|\r\n    ", kGone}, {L" Trip.otd", 2, L"b\x3000", nullptr, " \n|\n\t\t"},
+        {L" Trip.otd", 2, L"b\x3000", nullptr, "\n\t \t|\n\t\t", kGone}, {L" Trip.otd", 2, L"b\x3000", nullptr, "\n  \t|\n\t\t"},
+        {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented}, {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented, kGone},
+        {L" Trip.otd", 2, L"b\x3000", L"Voyage1.otd", reindented, kWithFolder},
+        {L" Trip.otd", 2, L"b\x3000", L"Voyage2.otd", reindented, kWithFolder | kGone}};
     for (const auto& row : rows) {
         const wchar_t* name = row.name;
         SCOPED_TRACE(filestest::ToAnsi(row.as ? row.as : name) + ", row " + std::to_string(&row - rows));
@@ -225,20 +234,21 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         ASSERT_TRUE(Save(document, path));
         const std::string first = filestest::ReadBytes(path);
         ASSERT_TRUE(!row.as || (row.as[0] == L'.' ? ::CopyFileW(path.c_str(), opened.c_str(), TRUE)
-                                                  : ::MoveFileW(path.c_str(), opened.c_str())));
-        // Four blanks before each name, the writer's line break and TABs kept; or a blank and a line break.
+                                                  : ::MoveFileExW(path.c_str(), opened.c_str(), 1)));
+        const std::wstring ownFolder = row.change & kWithFolder ? opened.substr(0, opened.size() - 4) + L" Images\\"
+                                                                : File(L" Trip Images\\");
+        ASSERT_TRUE(!(row.change & kWithFolder) || ::MoveFileW(File(L" Trip Images").c_str(), ownFolder.c_str()));
         std::string changed = first;
-        const bool relaid = row.change & (kIndented | kOtherLayout);
-        for (size_t at = 0; relaid && (at = changed.find("<Image ID=", at)) != std::string::npos;) {
-            changed.insert(at = changed.find('\n', at) + 1, row.change & kIndented ? "    " : " ");
-            if (row.change & kOtherLayout)
-                changed.insert(changed.find_last_not_of('\t', changed.find("</Image>", at) - 1) + 1, "\n");
+        for (size_t at = 0; row.laid && (at = changed.find("<Image ID=", at)) != std::string::npos;) {
+            const size_t start = changed.find('>', at) + 1, end = changed.find("</Image>", at);
+            const size_t from = changed.find_first_not_of("\r\n", start), to = changed.find_last_not_of("\r\n\t", end - 1);
+            const std::string laid = row.laid, named = changed.substr(from, to + 1 - from);
+            changed.replace(at = start, end - start, laid.substr(0, laid.find('|')) + named + laid.substr(laid.find('|') + 1));
         }
-        if (relaid)
-            filestest::WriteBytes(path, changed);
-        const bool gone = row.change & kOwnCopiesGone;
-        const std::wstring ownFolder = File(L" Trip Images\\");
-        const std::vector<std::wstring> ownCopies = gone ? std::vector<std::wstring>{dots[0], row.second}
+        if (row.laid)
+            filestest::WriteBytes(opened, changed);
+        const bool gone = row.change != kNone;
+        const std::vector<std::wstring> ownCopies = row.change & kGone ? std::vector<std::wstring>{dots[0], row.second}
                                                          : std::vector<std::wstring>{};
         for (const std::wstring& copy : ownCopies)
             ASSERT_TRUE(::DeleteFileW((ownFolder + copy).c_str()));
@@ -246,9 +256,12 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         CRecordingSerializer reader;
         ASSERT_TRUE(Load(loaded, opened, &reader));
         EXPECT_EQ(reader.dialogs.empty() && reader.messages.empty(), !gone) << filestest::ToAnsi(reader.AllLines());
-        const std::wstring unopened = L"Cannot open file " + ownFolder + L"IMG..1.jpg\nCannot open file " + ownFolder +
-                                      L"b\x3000\n";
-        EXPECT_EQ(reader.AllLines().substr(0, gone ? unopened.size() : 0), gone ? unopened : L"");
+        // Named as the text names them, never in "Trip"'s folder.
+        const std::wstring named = File(L" Trip Images\\"), lines = reader.AllLines(),
+                           unopened = L"Cannot open file " + named + L"IMG..1.jpg\nCannot open file " + named + L"b\x3000\n";
+        const size_t at = row.change & kWithFolder ? std::min(lines.find(unopened), lines.size()) : 0;
+        EXPECT_EQ(lines.substr(at, gone ? unopened.size() : 0), gone ? unopened : L"");
+        EXPECT_EQ(lines.find(L"\\Trip Images\\"), std::wstring::npos);
         CKWRefPtr<CTalSection> back = loaded.GetProperties().GetHeadingSection();
         for (int i = 0; i < (copies ? 2 : 0); ++i)
             EXPECT_EQ(PictureBytes(back->GetPicture(back->GetPictureCount() - 2 + i)->GetPictureId()),

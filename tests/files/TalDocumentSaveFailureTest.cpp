@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace doctest;
@@ -25,7 +26,8 @@ enum class Failure { LockedTarget, ReadOnlyTarget, FullDisk, MissingFolder, Held
                      ChangedReport, HeldLinkedFile, StampKeptDigit, StampKeptPicture, TouchedReport, GrownReport,
                      RewrittenReport, ChangedCopiedPhoto, DeletedCopiedPhoto, ReadFromCopies, CarriedTemplate,
                      CarriedUtf16, CarriedSharedHold, CarriedStoreGone, ShippedOneReport, ShippedTwoReports,
-                     ShippedTouched, ArchivedOverItself };
+                     ShippedTouched, ArchivedOverItself, TwoArchivesHeld, TwoArchivesDeleted,
+                     TwoArchivesLinkGone };
 
 const char* NameOf(Failure failure)
 {
@@ -37,7 +39,9 @@ const char* NameOf(Failure failure)
                                  "read from copies beside a report", "template carried", "template carried, UTF-16",
                                  "template carried, store held sharing", "template carried, store folder deleted",
                                  "shipped templates, one report", "shipped templates, two reports",
-                                 "shipped templates, the other report touched", "archived over itself"};
+                                 "shipped templates, the other report touched", "archived over itself",
+                                 "archived twice, photo held", "archived twice, photo deleted",
+                                 "archived twice, photo and its last copy deleted"};
     return names[static_cast<int>(failure)];
 }
 
@@ -85,6 +89,7 @@ class SaveFailure : public DocumentFiles, public ::testing::WithParamInterface<s
     void SaveCarriedTemplate(int32_t mode, Failure failure);
     void SaveOnShippedTemplates(int32_t mode, Failure failure);
     void SaveArchivedOverItself(int32_t mode);
+    void SaveTwoArchives(int32_t mode, Failure failure);
 };
 
 // Save As, then Save, of the report read anew: a picture taken from the
@@ -321,6 +326,39 @@ void SaveFailure::SaveArchivedOverItself(int32_t mode)
     }
 }
 
+// A linked photograph archived (A1), edited and archived again (A2), then held by another program while the
+// report is saved with its pictures inside (In.otd), the store cleaned up before each save; In.otd and A2's copy
+// removed (the photograph deleted too, or deleted with A2's copy while the report still links it): refused while
+// the photograph is held or gone, saved from it once it is free, never as A1's earlier version.
+void SaveFailure::SaveTwoArchives(int32_t mode, Failure failure)
+{
+    const std::string v1 = RealPicture("jpg", 64), v2 = v1 + std::string(100, 'e');
+    const std::wstring photo = File(L"photo.jpg"), copy = File(L"A2 Images\\photo.jpg"), in = File(L"In.otd");
+    const bool linked = failure == Failure::TwoArchivesLinkGone, deleted = failure != Failure::TwoArchivesHeld;
+    CTalBaseDocument document, back;
+    AddPicture(document.GetProperties().GetHeadingSection().Get(), OutsidePicture(photo, v1));
+    CRecordingSerializer archive, serializer;
+    archive.SetSavesCopy(true);
+    document.GetProperties().m_imageSaveType = 2;
+    ASSERT_TRUE(Save(document, File(L"A1.otd"), &archive));
+    filestest::WriteBytes(photo, v2);
+    ASSERT_TRUE(Save(document, File(L"A2.otd"), &archive));
+    HANDLE hold = ::CreateFileW(photo.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    CleanUpStore();
+    document.GetProperties().m_imageSaveType = 0;
+    ASSERT_TRUE(linked || (Save(document, in) && ::DeleteFileW(in.c_str())));
+    CleanUpStore();
+    ASSERT_TRUE(::DeleteFileW(copy.c_str()) && (!deleted || (::CloseHandle(hold) && ::DeleteFileW(photo.c_str()))));
+    document.GetProperties().m_imageSaveType = mode;
+    EXPECT_EQ(Save(document, File(L"Out.otd"), &serializer), linked && mode == 1) << "a link needs no bytes";
+    const std::wstring looked = L" any more: " + (linked ? copy : in + L", " + copy + (deleted ? L", " + photo : L"")) +
+                                (deleted ? L"." : L". " + photo + L" cannot be read: it is open in another program.");
+    EXPECT_EQ(serializer.AllLines().find(looked + L"\nThe document is not saved") == std::wstring::npos,
+              linked && mode == 1) << filestest::ToAnsi(serializer.AllLines());
+    ASSERT_TRUE(deleted || (::CloseHandle(hold) && Save(document, File(L"Out.otd")) && Load(back, File(L"Out.otd"))));
+    EXPECT_TRUE(deleted || PictureBytes(back.GetProperties().GetHeadingSection()->GetPicture(0)->GetPictureId()) == v2);
+}
+
 }  // namespace
 
 TEST_P(SaveFailure, LeavesThePreviousFileThePicturesAndTheModelAsTheyWere)
@@ -328,6 +366,8 @@ TEST_P(SaveFailure, LeavesThePreviousFileThePicturesAndTheModelAsTheyWere)
     const int32_t mode = std::get<0>(GetParam());
     const Failure failure = std::get<1>(GetParam());
     SCOPED_TRACE(std::string(NameOf(failure)) + ", mode " + std::to_string(mode));
+    if (failure >= Failure::TwoArchivesHeld)
+        return SaveTwoArchives(mode, failure);
     if (failure == Failure::ArchivedOverItself)
         return SaveArchivedOverItself(mode);
     if (failure >= Failure::ShippedOneReport)
@@ -409,7 +449,8 @@ INSTANTIATE_TEST_SUITE_P(EveryModeAndFailure, SaveFailure,
                                                               Failure::CarriedUtf16, Failure::CarriedSharedHold,
                                                               Failure::CarriedStoreGone, Failure::ShippedOneReport,
                                                               Failure::ShippedTwoReports, Failure::ShippedTouched,
-                                                              Failure::ArchivedOverItself)));
+                                                              Failure::ArchivedOverItself, Failure::TwoArchivesHeld,
+                                                              Failure::TwoArchivesDeleted, Failure::TwoArchivesLinkGone)));
 
 TEST_F(DocumentFiles, APictureFolderThatCannotBeMadeFailsTheSave)
 {
