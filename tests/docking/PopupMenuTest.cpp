@@ -251,19 +251,12 @@ void CALLBACK DelayWaited(HWND, UINT, UINT_PTR idEvent, DWORD) {
 // pointer back on another item of the parent closes it after the delay.
 TEST_F(PopupMenuTest, ASubMenuOpenedByTheMouseStaysWhileThePointerIsInIt) {
     enum Step { Away, OntoSubItem, LeaveParent, OntoParentItem, LeaveSub };
-    const struct {
-        const char* name;
-        std::vector<Step> steps;
-        bool stays;
-    } cases[] = {
+    const struct { const char* name; std::vector<Step> steps; bool stays; } cases[] = {
         {"the parent left, then the sub-menu's item reached", {Away, LeaveParent, OntoSubItem}, true},
         {"the sub-menu's item reached, then the parent left", {OntoSubItem, LeaveParent}, true},
-        {"back on another item of the parent", {OntoSubItem, LeaveParent, OntoParentItem, LeaveSub}, false},
-    };
-    // The pointer put on the item, and the move the bar takes there.
-    const auto onto = [](CQMXPPopupMenuBar* pBar, int iItem) {
-        const CPoint point = pBar->GetButton(iItem)->GetRect().CenterPoint();
-        CPoint ptScreen = point;
+        {"back on another item of the parent", {OntoSubItem, LeaveParent, OntoParentItem, LeaveSub}, false}};
+    const auto onto = [](CQMXPPopupMenuBar* pBar, int iItem) {  // the pointer put there, and the bar's move
+        CPoint point = pBar->GetButton(iItem)->GetRect().CenterPoint(), ptScreen = point;
         pBar->ClientToScreen(&ptScreen);
         ::SetCursorPos(ptScreen.x, ptScreen.y);
         pBar->m_bPointerResting = FALSE;
@@ -276,15 +269,15 @@ TEST_F(PopupMenuTest, ASubMenuOpenedByTheMouseStaysWhileThePointerIsInIt) {
         ASSERT_NE(pPopup, nullptr) << test.name;
         onto(pPopup->GetMenuBar(), 0);
         ASSERT_TRUE(classlib_test::PumpUntil([&] { return CQMXPPopupMenu::GetActiveMenu() != pPopup; }, 30000));
-        CQMXPPopupMenuBar* pSubBar = CQMXPPopupMenu::GetActiveMenu()->GetMenuBar();
-        const HWND hwndSub = pSubBar->GetSafeHwnd();
+        CQMXPPopupMenuBar* pSub = CQMXPPopupMenu::GetActiveMenu()->GetMenuBar();
+        const HWND hwndSub = pSub->GetSafeHwnd();
         for (Step step : test.steps) {
             if (step == Away)
                 ::SetCursorPos(MenuRect(pPopup).left - 30, MenuRect(pPopup).top + 5);
             else if (step == OntoSubItem || step == OntoParentItem)
-                onto(step == OntoSubItem ? pSubBar : pPopup->GetMenuBar(), step == OntoSubItem ? 0 : 1);
+                onto(step == OntoSubItem ? pSub : pPopup->GetMenuBar(), step == OntoSubItem ? 0 : 1);
             else
-                (step == LeaveParent ? pPopup->GetMenuBar() : pSubBar)->SendMessage(WM_MOUSELEAVE);
+                (step == LeaveParent ? pPopup->GetMenuBar() : pSub)->SendMessage(WM_MOUSELEAVE);
         }
         // More than the delay: a timer set after the close's comes after it.
         g_bDelayWaited = false;
@@ -294,9 +287,9 @@ TEST_F(PopupMenuTest, ASubMenuOpenedByTheMouseStaysWhileThePointerIsInIt) {
         if (test.stays && ::IsWindow(hwndSub)) {
             EXPECT_EQ(pPopup->GetSelItem(), pPopup->GetMenuItem(0)) << test.name;
             Log().clear();
-            const CPoint point = pSubBar->GetButton(0)->GetRect().CenterPoint();
-            pSubBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
-            pSubBar->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+            const CPoint point = pSub->GetButton(0)->GetRect().CenterPoint();
+            pSub->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+            pSub->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
             Pump();
             EXPECT_EQ(LoggedCommands(), (std::vector<UINT>{30002})) << test.name;
         }

@@ -269,8 +269,7 @@ TEST_F(ProgramCustomizedByHand, TheToolbarsMenuOpenedByThePointerStaysUnderItAnd
 {
     wchar_t delay[16] = L"500";
     DWORD size = sizeof delay;
-    ::RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"MenuShowDelay", RRF_RT_REG_SZ, nullptr, delay,
-                   &size);
+    ::RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"MenuShowDelay", RRF_RT_REG_SZ, 0, delay, &size);
     HWND view = edtest::OpenMenuWith(program, 32829);
     POINT at = {};
     ASSERT_TRUE(view && edtest::BarItemReady(view, edtest::BarCommandIndex(view, UINT(-1)), at)) << program.Shows();
@@ -279,8 +278,7 @@ TEST_F(ProgramCustomizedByHand, TheToolbarsMenuOpenedByThePointerStaysUnderItAnd
     const int item = toolbars ? edtest::BarCommandIndex(toolbars, kCustomize) : -1;
     ASSERT_TRUE(toolbars && edtest::BarItemReady(toolbars, item, at)) << "the Toolbars menu:" << program.Shows();
     edtest::MouseAt(at);
-    const DWORD rest = 2 * DWORD(std::clamp(_wtoi(delay), 0, 5000));
-    EXPECT_FALSE(edtest::WaitFor([&] { return !::IsWindowVisible(toolbars); }, rest))
+    ASSERT_FALSE(edtest::WaitFor([&] { return !::IsWindowVisible(toolbars); }, 2 * std::clamp(_wtoi(delay), 0, 5000)))
         << "the Toolbars menu went from under the pointer:" << program.ShowsAt(at);
     ASSERT_TRUE(edtest::ClickBarItem(toolbars, item));
     HWND sheet = program.WaitForDialogWith(kSheetTabId);
