@@ -33,6 +33,12 @@ public:
     void CancelDelayedSubMenu();
     // The open sub-menu stays open after all.
     void CancelPendingClose();
+    // The open sub-menu stays open and its item highlighted: a close or an
+    // opening that waits for the delay is dropped.
+    void KeepSubMenuOpen();
+    // Whether the pointer lies over the open sub-menu or a menu further
+    // down its chain.
+    BOOL IsPointerInSubMenu() const;
     // Marks this bar and every parent menu's bar.
     void MarkCommandInProgress(BOOL bMark);
     // The menu bar of the chain (or the tool bar that opened it) under the
@@ -100,6 +106,7 @@ protected:
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnMouseLeave();
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnNcPaint();
     afx_msg void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);

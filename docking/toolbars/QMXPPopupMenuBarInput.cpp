@@ -59,6 +59,36 @@ void CQMXPPopupMenuBar::CancelPendingClose() {
     KillTimer(QMXP_TIMER_DELAYED_CLOSE);
 }
 
+void CQMXPPopupMenuBar::KeepSubMenuOpen() {
+    int iOpen = -1;
+    if (FindOpenMenuButton(&iOpen) == nullptr)
+        return;
+    // An item the pointer crossed on its way to the sub-menu opens nothing.
+    KillTimer(QMXP_TIMER_DELAYED_OPEN);
+    m_pDelayedPopupMenuButton = nullptr;
+    CancelPendingClose();
+    const int iOld = m_iHighlighted;
+    m_iHighlighted = iOpen;
+    m_iHot = iOpen;
+    // The pointer's next move over this menu is taken wherever it comes.
+    m_ptLastMouse = CPoint(-1, -1);
+    InvalidateButton(iOld);
+    InvalidateButton(iOpen);
+}
+
+BOOL CQMXPPopupMenuBar::IsPointerInSubMenu() const {
+    CPoint point;
+    if (!::GetCursorPos(&point))
+        return FALSE;
+    CWnd* pUnder = CWnd::FromHandlePermanent(::GetAncestor(::WindowFromPoint(point), GA_ROOT));
+    for (auto* pPopup = DYNAMIC_DOWNCAST(CQMXPPopupMenu, pUnder); pPopup != nullptr;
+         pPopup = pPopup->GetParentPopup()) {
+        if (pPopup->GetParentToolBar() == this)
+            return TRUE;
+    }
+    return FALSE;
+}
+
 void CQMXPPopupMenuBar::OnTimer(UINT_PTR nIDEvent) {
     const HWND hwndThis = m_hWnd;
     if (nIDEvent == QMXP_TIMER_DELAYED_OPEN) {
@@ -78,6 +108,12 @@ void CQMXPPopupMenuBar::OnTimer(UINT_PTR nIDEvent) {
         return;
     }
     if (nIDEvent == QMXP_TIMER_DELAYED_CLOSE) {
+        // The pointer went on into the sub-menu meanwhile (onto a separator,
+        // or its move is still to come): the sub-menu stays.
+        if (IsPointerInSubMenu()) {
+            KeepSubMenuOpen();
+            return;
+        }
         KillTimer(QMXP_TIMER_DELAYED_CLOSE);
         CQMXPToolbarMenuButton* pClose = m_pDelayedClosePopupMenuButton;
         m_pDelayedClosePopupMenuButton = nullptr;
@@ -124,8 +160,11 @@ BOOL CQMXPPopupMenuBar::SetHot(int iHot) {
     CQMXPToolbarMenuButton* pParentButton = pPopup != nullptr ? pPopup->GetParentButton() : nullptr;
     auto* pParentBar = pParentButton != nullptr ? DYNAMIC_DOWNCAST(CQMXPPopupMenuBar, pParentButton->m_pWndParent)
                                                 : nullptr;
-    if (pParentBar != nullptr && pParentBar->m_pDelayedClosePopupMenuButton == pParentButton)
-        pParentBar->CancelPendingClose();
+    // An item of this menu under the pointer (or a key) keeps the parent's
+    // item that opened it; this menu's leave does not, as the pointer may
+    // have gone back to another item of the parent.
+    if (pParentBar != nullptr && pNew != nullptr && pParentBar->m_pDelayedClosePopupMenuButton == pParentButton)
+        pParentBar->KeepSubMenuOpen();
     m_iHot = iHot;
     return TRUE;
 }
@@ -280,12 +319,8 @@ void CQMXPPopupMenuBar::OnLButtonDown(UINT nFlags, CPoint point) {
     // stays highlighted instead of being marked to close.
     int iOpen = -1;
     if (::IsWindow(hwndThis) && !m_bCustomizeMode && FindOpenMenuButton(&iOpen) != nullptr &&
-        iOpen == HitTest(point)) {
-        CancelPendingClose();
-        m_iHighlighted = iOpen;
-        m_iHot = iOpen;
-        InvalidateButton(iOpen);
-    }
+        iOpen == HitTest(point))
+        KeepSubMenuOpen();
 }
 
 void CQMXPPopupMenuBar::OnLButtonUp(UINT nFlags, CPoint point) {
@@ -323,6 +358,18 @@ void CQMXPPopupMenuBar::OnMouseMove(UINT nFlags, CPoint point) {
         return;
     }
     CQMXPToolBar::OnMouseMove(nFlags, point);
+}
+
+void CQMXPPopupMenuBar::OnMouseLeave() {
+    // The pointer went on into the open sub-menu (or a menu further down):
+    // its item stays open and highlighted, whether the sub-menu has had the
+    // pointer's move yet or not.
+    if (!m_bCustomizeMode && IsPointerInSubMenu()) {
+        m_bTracked = FALSE;
+        KeepSubMenuOpen();
+        return;
+    }
+    CQMXPToolBar::OnMouseLeave();
 }
 
 void CQMXPPopupMenuBar::OnLButtonDblClk(UINT nFlags, CPoint point) {

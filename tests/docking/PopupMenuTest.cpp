@@ -239,6 +239,64 @@ TEST_F(PopupMenuTest, KeysAndClicksBetweenMenuLevels) {
     EXPECT_EQ(CQMXPPopupMenu::GetActiveMenu(), nullptr);
 }
 
+bool g_bDelayWaited = false;
+void CALLBACK DelayWaited(HWND, UINT, UINT_PTR idEvent, DWORD) {
+    ::KillTimer(nullptr, idEvent);
+    g_bDelayWaited = true;
+}
+
+// A sub-menu opened by the mouse stays open, its item in the parent
+// highlighted, while the pointer is in it, whichever of the parent's leave
+// and the move in the sub-menu comes first, and its item takes a click; the
+// pointer back on another item of the parent closes it after the delay.
+TEST_F(PopupMenuTest, ASubMenuOpenedByTheMouseStaysWhileThePointerIsInIt) {
+    enum Step { Away, OntoSubItem, LeaveParent, OntoParentItem, LeaveSub };
+    const struct { const char* name; std::vector<Step> steps; bool stays; } cases[] = {
+        {"the parent left, then the sub-menu's item reached", {Away, LeaveParent, OntoSubItem}, true},
+        {"the sub-menu's item reached, then the parent left", {OntoSubItem, LeaveParent}, true},
+        {"back on another item of the parent", {OntoSubItem, LeaveParent, OntoParentItem, LeaveSub}, false}};
+    const auto onto = [](CQMXPPopupMenuBar* pBar, int iItem) {  // the pointer put there, and the bar's move
+        CPoint point = pBar->GetButton(iItem)->GetRect().CenterPoint(), ptScreen = point;
+        pBar->ClientToScreen(&ptScreen);
+        ::SetCursorPos(ptScreen.x, ptScreen.y);
+        pBar->m_bPointerResting = FALSE;
+        pBar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+    };
+    CCursorAt cursor(CPoint(0, 0));
+    for (const auto& test : cases) {
+        CQMXPPopupMenu* pPopup = OpenPopup(MakeMenu({{0, L"&Toolbars", {{30002, L"&Main"}}}, {30003, L"&Last"}}),
+                                           CPoint(100, 100));
+        ASSERT_NE(pPopup, nullptr) << test.name;
+        onto(pPopup->GetMenuBar(), 0);
+        ASSERT_TRUE(classlib_test::PumpUntil([&] { return CQMXPPopupMenu::GetActiveMenu() != pPopup; }, 30000));
+        CQMXPPopupMenuBar* pSub = CQMXPPopupMenu::GetActiveMenu()->GetMenuBar();
+        const HWND hwndSub = pSub->GetSafeHwnd();
+        for (Step step : test.steps) {
+            if (step == Away)
+                ::SetCursorPos(MenuRect(pPopup).left - 30, MenuRect(pPopup).top + 5);
+            else if (step == OntoSubItem || step == OntoParentItem)
+                onto(step == OntoSubItem ? pSub : pPopup->GetMenuBar(), step == OntoSubItem ? 0 : 1);
+            else
+                (step == LeaveParent ? pPopup->GetMenuBar() : pSub)->SendMessage(WM_MOUSELEAVE);
+        }
+        // More than the delay: a timer set after the close's comes after it.
+        g_bDelayWaited = false;
+        ::SetTimer(nullptr, 0, static_cast<UINT>(2 * CQMXPPopupMenuBar::m_uiPopupTimerDelay + 1), DelayWaited);
+        ASSERT_TRUE(classlib_test::PumpUntil([] { return g_bDelayWaited; }, 30000)) << test.name;
+        EXPECT_EQ(::IsWindow(hwndSub) != FALSE, test.stays) << test.name;
+        if (test.stays && ::IsWindow(hwndSub)) {
+            EXPECT_EQ(pPopup->GetSelItem(), pPopup->GetMenuItem(0)) << test.name;
+            Log().clear();
+            const CPoint point = pSub->GetButton(0)->GetRect().CenterPoint();
+            pSub->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+            pSub->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+            Pump();
+            EXPECT_EQ(LoggedCommands(), (std::vector<UINT>{30002})) << test.name;
+        }
+        CloseAllPopups();
+    }
+}
+
 // A bar whose menu notes, when the bar leaves its keyboard mode, whether
 // the menu was still there, and may close it, as a window taking the focus does.
 class CDeactivationBar : public CMenuButtonBar {

@@ -1,5 +1,6 @@
 // The customisation sheet driven by hand: a tool bar made in it, buttons
-// dragged onto it, and Large Icons switched on and off.
+// dragged onto it, Large Icons switched on and off, and the sheet opened
+// from View > Toolbars by the pointer.
 #include "ProgramByHand.h"
 #include "ProgramIds.h"
 
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+
+#include <algorithm>
 
 using edtest::CProgramRun;
 using namespace edtest;
@@ -256,4 +259,31 @@ TEST_F(ProgramCustomizedByHand, LargeIconsSwitchedOnAndOffLeaveTheBarsWhereAndAs
     EXPECT_TRUE(edtest::WaitFor([&] { return (after = ScreenPixels(bars)) == before; }))
         << DifferenceText(before, after, bars);
     test_support::WriteWindowScreenshot(::GetDesktopWindow(), L"editor_program_large_icons_off");
+}
+
+// View > Toolbars opened by resting the pointer on it, the pointer then
+// moved straight onto "Customize toolbars..." and left there for twice the
+// menu delay (the program's, from the desktop settings): the sub-menu stays
+// under it, and a click on the item opens the sheet.
+TEST_F(ProgramCustomizedByHand, TheToolbarsMenuOpenedByThePointerStaysUnderItAndItsItemOpensTheSheet)
+{
+    wchar_t delay[16] = L"500";
+    DWORD size = sizeof delay;
+    ::RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"MenuShowDelay", RRF_RT_REG_SZ, 0, delay, &size);
+    HWND view = edtest::OpenMenuWith(program, 32829);
+    POINT at = {};
+    ASSERT_TRUE(view && edtest::BarItemReady(view, edtest::BarCommandIndex(view, UINT(-1)), at)) << program.Shows();
+    edtest::MouseAt(at);
+    HWND toolbars = MenuWith(kCustomize);
+    const int item = toolbars ? edtest::BarCommandIndex(toolbars, kCustomize) : -1;
+    ASSERT_TRUE(toolbars && edtest::BarItemReady(toolbars, item, at)) << "the Toolbars menu:" << program.Shows();
+    edtest::MouseAt(at);
+    ASSERT_FALSE(edtest::WaitFor([&] { return !::IsWindowVisible(toolbars); }, 2 * std::clamp(_wtoi(delay), 0, 5000)))
+        << "the Toolbars menu went from under the pointer:" << program.ShowsAt(at);
+    ASSERT_TRUE(edtest::ClickBarItem(toolbars, item));
+    HWND sheet = program.WaitForDialogWith(kSheetTabId);
+    ASSERT_NE(nullptr, sheet) << "no sheet after the click on its item:" << program.Shows();
+    test_support::WriteWindowScreenshot(::GetDesktopWindow(), L"editor_program_customize_sheet_by_pointer");
+    ::PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(edtest::WaitFor([&] { return !::IsWindow(sheet); }));
 }

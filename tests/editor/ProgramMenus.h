@@ -40,30 +40,37 @@ inline bool BarCommandChecked(HWND bar, UINT command)
     return index >= 0 && (AskRemote<TBBUTTON>(bar, TB_GETBUTTON, WPARAM(index)).fsState & TBSTATE_CHECKED);
 }
 
-// A command chosen with the mouse from the menu bar: each menu opened in
-// turn until one holds it, then its item clicked. Every menu of the bar drops
-// a popup; a loaded machine may take seconds to show it.
-inline void ChooseFromMenu(const CProgramRun& program, int command)
+// The menu of the menu bar that holds the command, opened with the mouse:
+// each menu opened in turn until one holds it; its bar of items, or null.
+// Every menu of the bar drops a popup; a loaded machine may take seconds to
+// show it.
+inline HWND OpenMenuWith(const CProgramRun& program, UINT command)
 {
     HWND menuBar = CProgramRun::FindById(program.Main(), kMenuBarId);
-    ASSERT_NE(nullptr, menuBar);
-    const int menus = static_cast<int>(::SendMessageW(menuBar, TB_BUTTONCOUNT, 0, 0));
+    const int menus = menuBar ? static_cast<int>(::SendMessageW(menuBar, TB_BUTTONCOUNT, 0, 0)) : 0;
     for (int menu = 0; menu < menus; ++menu) {
         ClickBarItem(menuBar, menu);
         HWND popup = nullptr;
         if (!WaitFor([&] { return (popup = program.FindPopup()) != nullptr && MenuItems(popup); }))
             continue;
         HWND items = MenuItems(popup);
-        const int item = BarCommandIndex(items, command);
-        if (item >= 0) {
-            ClickBarItem(items, item);
-            return;
-        }
+        if (BarCommandIndex(items, command) >= 0)
+            return items;
         TapKey(VK_ESCAPE);
         TapKey(VK_ESCAPE);
-        ASSERT_TRUE(WaitFor([&] { return !program.FindPopup(); }));
+        if (!WaitFor([&] { return !program.FindPopup(); }))
+            return nullptr;
     }
-    ADD_FAILURE() << "no menu holds the command " << command;
+    return nullptr;
+}
+
+// A command chosen with the mouse from the menu bar: its menu opened, then
+// its item clicked.
+inline void ChooseFromMenu(const CProgramRun& program, int command)
+{
+    HWND items = OpenMenuWith(program, command);
+    ASSERT_NE(nullptr, items) << "no menu holds the command " << command;
+    ClickBarItem(items, BarCommandIndex(items, command));
 }
 
 // A click on the tab of a property sheet.

@@ -160,12 +160,13 @@ inline void ClickWindow(HWND window)
     ClickWhenReady(window);
 }
 
-// A click on a library tool bar's button (a menu's item too) by its index,
-// once the item can take it: its window enabled, the item laid out at the
-// same place at two readings, and the bar the window under its middle (a
-// menu that has just appeared may still be placed, a bar that has just been
-// made still docked); false when that did not come.
-inline bool ClickBarItem(HWND bar, int index)
+// The middle of a library tool bar's button (a menu's item too) by its
+// index on the screen, once the item can take the pointer: its window
+// enabled, the item laid out at the same place at two readings, and the bar
+// the window under its middle (a menu that has just appeared may still be
+// placed, a bar that has just been made still docked); false when that did
+// not come.
+inline bool BarItemReady(HWND bar, int index, POINT& middle)
 {
     RECT rect = {}, last = {};
     const bool ready = WaitFor([&] {
@@ -175,7 +176,17 @@ inline bool ClickBarItem(HWND bar, int index)
         return !::IsRectEmpty(&rect) && ::EqualRect(&rect, &last) && ::IsWindowEnabled(::GetAncestor(bar, GA_ROOT)) &&
                (under == bar || ::IsChild(bar, under));
     });
-    ClickAt(CentreOf(rect));
+    middle = CentreOf(rect);
+    return ready;
+}
+
+// A click on a library tool bar's button by its index once the item can
+// take it (BarItemReady); false when that did not come.
+inline bool ClickBarItem(HWND bar, int index)
+{
+    POINT middle = {};
+    const bool ready = BarItemReady(bar, index, middle);
+    ClickAt(middle);
     return ready;
 }
 
