@@ -9,7 +9,7 @@
 
 namespace {
 // Long enough for any section name the tree shows.
-constexpr int kTextBuffer = 1024;
+constexpr int kTreeTextBuffer = 1024;
 }  // namespace
 
 CKWTreeCtrlImpWin::CKWTreeCtrlImpWin(HWND hWnd) : CKWCtrlImpWin(hWnd), m_bound(hWnd)
@@ -73,12 +73,12 @@ CString CKWTreeCtrlImpWin::GetItemText(HTREEITEM item)
 {
     if (!item)
         return CString();
-    wchar_t buffer[kTextBuffer] = {};
+    wchar_t buffer[kTreeTextBuffer] = {};
     TVITEMW data = {};
     data.mask = TVIF_TEXT | TVIF_HANDLE;
     data.hItem = item;
     data.pszText = buffer;
-    data.cchTextMax = kTextBuffer;
+    data.cchTextMax = kTreeTextBuffer;
     Send(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data));
     return CString(buffer);
 }

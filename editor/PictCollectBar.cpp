@@ -36,7 +36,6 @@ const wchar_t kEmptyFoldersCaption[] = L"Empty folder(s) found";
 // The docking library's creation values of the gallery.
 const DWORD kTabbedStyle = 32;
 const DWORD kControlBarStyle = 15;
-const DWORD kDockAnySide = 0xF000;
 const DWORD kPaneStyle = WS_CHILD | WS_VISIBLE;
 const UINT kListId = 1;
 const UINT kViewId = 2;
@@ -73,7 +72,7 @@ bool CPictCollectBar::CreatePictCollectBar(CFrameWnd* frame, const CTalPrefs& pr
     if (HICON icon = static_cast<HICON>(
             ::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(kIconId), IMAGE_ICON, cx, cy, LR_SHARED)))
         SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-    EnableDocking(kDockAnySide);
+    EnableDocking(CBRS_ALIGN_ANY);
     if (CQMXPWorkspace* workspace = QMXPGetWorkspace())
         LoadState(workspace->GetRegSectionPath(L""), static_cast<UINT>(-1), -1);
     if (prefs.GetGalleryFloating())

@@ -21,8 +21,6 @@
 namespace {
 
 const int kThumbnailInset = 2;
-// The drag-information kind of image file names.
-const uint32_t kKindFileNames = 0;
 
 CTalDocument* ActiveReport()
 {

@@ -7,6 +7,7 @@
 #include "export/ExportImageFiles.h"
 #include "files/TalTags.h"
 #include "files/TalXmlSerializer.h"
+#include "framework/KWFileFilter.h"
 #include "framework/KWPathUtils.h"
 #include "appwindows/KWImportFileDialog.h"
 #include "appwindows/KWProgressWnd.h"
@@ -26,8 +27,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The open dialog's category of report templates.
-constexpr uint32_t kTemplateKind = 16384;
 // StartUpMode: the wizard, or an empty report.
 constexpr int32_t kStartWithWizard = 0;
 constexpr int32_t kStartEmpty = 3;
@@ -121,7 +120,7 @@ void CStructedWizardPage1::OnAddTemplate()
 {
     CTalApplication* app = GetTalApp();
     CTalPrefs& prefs = app->GetPrefs();
-    CKWImportFileDialog dialog(app->GetFormatList(), kTemplateKind, 0, nullptr, false, nullptr, true);
+    CKWImportFileDialog dialog(app->GetFormatList(), kKWFormatReportTemplate, 0, nullptr, false, nullptr, true);
     dialog.SetInitialDir(prefs.GetOpenImageFolder());
     if (dialog.DoModal() == IDOK) {
         std::vector<CString> chosen;

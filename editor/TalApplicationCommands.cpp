@@ -16,6 +16,7 @@
 #include "appwindows/KWAccessors.h"
 #include "appwindows/KWImportFileDialog.h"
 #include "appwindows/KWView.h"
+#include "framework/KWFileFilter.h"
 #include "model/TalPrefDlg.h"
 #include "model/TalPrefs.h"
 #include "document/TalDocument.h"
@@ -54,8 +55,6 @@ enum : UINT {
     kLatestUpdate = 2527,
 };
 
-// The report-template files (the format list's kind).
-constexpr uint32_t kTemplateKind = 16384;
 // The About box's colours.
 constexpr COLORREF kAboutCreditsColor = 0x8CB085;
 constexpr COLORREF kAboutTextColor = 0xFFFFFF;
@@ -129,7 +128,7 @@ void CTalApplication::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI)
 
 void CTalApplication::OnFileNewFromTemplate()
 {
-    CKWImportFileDialog dialog(GetFormatList(), kTemplateKind, 0, nullptr, false, nullptr, false);
+    CKWImportFileDialog dialog(GetFormatList(), kKWFormatReportTemplate, 0, nullptr, false, nullptr, false);
     dialog.SetInitialDir(m_prefs->GetTemplatesFolder());
     if (dialog.DoModal() != IDOK)
         return;

@@ -34,7 +34,7 @@ struct PanelButton {
     UINT iconDisabled;
 };
 
-const PanelButton kButtons[15] = {
+const PanelButton kPanelButtons[15] = {
     {IDC_TAL_IMG_ADD, 201, 253, 0},          {IDC_TAL_IMG_REMOVE, 202, 254, 0},
     {IDC_TAL_IMG_PREVIEW_MODE, 199, 251, 0}, {IDC_TAL_IMG_THUMBNAILS_MODE, 200, 252, 0},
     {IDC_TAL_IMG_GRAYSCALE, 205, 257, 0},    {IDC_TAL_IMG_ROTATE_LEFT, 203, 255, 0},
@@ -115,7 +115,7 @@ void CTalControlsWnd::InitControls()
     m_reading.SetPanel(m_hWnd);
     const bool xp = IsWindowsXPOrLater();
     for (size_t i = 0; i < 15; ++i) {
-        const PanelButton& button = kButtons[i];
+        const PanelButton& button = kPanelButtons[i];
         if (!m_buttons[i].SubclassDlgItem(button.id, this))
             continue;
         m_buttons[i].SetThemeHelper(&m_themeHelper);

@@ -28,8 +28,6 @@
 
 namespace {
 
-// The kinds of the drag-information record the panel reads and writes.
-enum : uint32_t { kKindFileNames = 0, kKindPictures = 2 };
 
 bool KeyDown(int key)
 {

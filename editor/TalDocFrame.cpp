@@ -21,7 +21,7 @@ IMPLEMENT_DYNCREATE(CTalDocFrame, CKWSplitFrame)
 namespace {
 constexpr UINT kToggleSectionTree = 32794;
 // The panes: children, visible, clipping their siblings.
-constexpr DWORD kPaneStyle = 0x54000000;
+constexpr DWORD kDocPaneStyle = 0x54000000;
 constexpr int kPaneValue = 256;
 // The tree: child, visible, buttons, lines, lines at the root, editable
 // labels, the selection shown without the focus.
@@ -132,7 +132,7 @@ bool CTalDocFrame::CreatePanes()
     for (CTalPaneWnd* pane : {static_cast<CTalPaneWnd*>(m_imagePanel), static_cast<CTalPaneWnd*>(m_templatesWnd),
                               static_cast<CTalPaneWnd*>(m_textWnd)}) {
         pane->AttachFocusManager(this);
-        pane->CreatePane(view, rect, kPaneStyle, kPaneValue);
+        pane->CreatePane(view, rect, kDocPaneStyle, kPaneValue);
     }
 
     m_tree.Create(0, kTreeStyle, rect, view, IDC_TAL_SECTION_TREE);

@@ -7,9 +7,14 @@
 #include "appwindows/KWWinSrvrItem.h"
 #include "platform/classlib/String.h"
 
+#include <cstdint>
 #include <memory>
 
 class CKWSerialData;
+
+// The kinds of the drag-information record (KWDragInfo::kind) that the
+// program's own drags carry.
+enum : uint32_t { kKindFileNames = 0, kKindSection = 1, kKindPictures = 2 };
 
 class CTalDragDropTask : public CKWWinSrvrItem {
     DECLARE_DYNAMIC(CTalDragDropTask)

@@ -11,7 +11,6 @@
 IMPLEMENT_DYNCREATE(CTalMainFrame, CKWMainFrame)
 
 namespace {
-constexpr DWORD kDockAnySide = 0xF000;
 constexpr DWORD kAlignmentBits = 0xF000;
 }  // namespace
 
@@ -32,8 +31,8 @@ int CTalMainFrame::OnCreate(LPCREATESTRUCTW lpCreateStruct)
     if (CKWMainFrame::OnCreate(lpCreateStruct) == -1)
         return -1;
     CQMXPVisualManager::SelectManagerClass(RUNTIME_CLASS(CQMXPVisualManagerXP));
-    EnableDocking(kDockAnySide);
-    EnableAutoHideBars(kDockAnySide);
+    EnableDocking(CBRS_ALIGN_ANY);
+    EnableAutoHideBars(CBRS_ALIGN_ANY);
     // Auto-hidden panes may be shown and hidden like docked ones (the gallery's menu command).
     CQMXPDockingControlBar::SetHideInAutoHideMode(TRUE);
     if (CTalApplication* app = GetTalApp())

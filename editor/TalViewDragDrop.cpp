@@ -34,8 +34,6 @@
 
 namespace {
 
-// The drag-information kinds of the report's transfers.
-enum : uint32_t { kKindFileNames = 0, kKindSection = 1, kKindPictures = 2 };
 constexpr int kDragImageFontHeight = 14;
 constexpr UINT kDragImageTextFlags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS;
 

@@ -21,7 +21,7 @@ const wchar_t kLineBreakMark = 0x000E;
 // Elements nest at most this deep, as the parser's own limit has them.
 const size_t kMaxDepth = 256;
 
-CString FromUtf8(const char* text, int length)
+CString Utf8Text(const char* text, int length)
 {
     CString result;
     if (text && length != 0)
@@ -48,7 +48,7 @@ CString FormatMessage(const char* format, va_list args)
             break;
     }
     buffer.back() = 0;
-    return FromUtf8(buffer.data(), -1);
+    return Utf8Text(buffer.data(), -1);
 }
 
 // No C++ exception may leave a libxml2 callback.
@@ -102,7 +102,7 @@ void SaxEntityDecl(void*, const xmlChar* name, int, const xmlChar*, const xmlCha
     Guarded([&](CNewSaxInterface* sink) {
         CString message;
         message.Format(L"The entity declaration \"%ls\" is refused.",
-                       FromUtf8(name ? reinterpret_cast<const char*>(name) : "", -1).GetString());
+                       Utf8Text(name ? reinterpret_cast<const char*>(name) : "", -1).GetString());
         sink->OnWarning(message);
     });
 }
@@ -150,7 +150,7 @@ void CNewSaxInterface::ReportRefusedEntity(const char* url)
 {
     Guarded([&](CNewSaxInterface* sink) {
         CString message;
-        message.Format(L"failed to load external entity \"%ls\"\n", FromUtf8(url ? url : "", -1).GetString());
+        message.Format(L"failed to load external entity \"%ls\"\n", Utf8Text(url ? url : "", -1).GetString());
         sink->OnWarning(message);
     });
 }
@@ -193,14 +193,14 @@ CString CNewSaxInterface::GetPublicId() const
 {
     if (!m_locator || !m_context || !m_locator->getPublicId)
         return CString();
-    return FromUtf8(reinterpret_cast<const char*>(m_locator->getPublicId(m_context)), -1);
+    return Utf8Text(reinterpret_cast<const char*>(m_locator->getPublicId(m_context)), -1);
 }
 
 CString CNewSaxInterface::GetSystemId() const
 {
     if (!m_locator || !m_context || !m_locator->getSystemId)
         return CString();
-    return FromUtf8(reinterpret_cast<const char*>(m_locator->getSystemId(m_context)), -1);
+    return Utf8Text(reinterpret_cast<const char*>(m_locator->getSystemId(m_context)), -1);
 }
 
 void CNewSaxInterface::OnEndDocument()
@@ -231,7 +231,7 @@ void CNewSaxInterface::OnStartElement(const char* utf8Name, const char** attribu
 {
     if (!utf8Name)
         return;
-    CString name = FromUtf8(utf8Name, -1);
+    CString name = Utf8Text(utf8Name, -1);
     // The parser takes text nodes of any size and so nests without its own
     // limit: the files of this system nest a dozen levels, and a file that
     // nests without end is refused before it costs memory.
@@ -282,7 +282,7 @@ void CNewSaxInterface::OnEndElement(const char* utf8Name)
         m_open.pop_back();
     if (!m_table || !utf8Name || m_stack.empty())
         return;
-    CString name = FromUtf8(utf8Name, -1);
+    CString name = Utf8Text(utf8Name, -1);
     CTagItem* item = m_table->FindTag(name);
     if (!item || item != m_stack.back())
         return;

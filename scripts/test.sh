@@ -8,6 +8,7 @@ build=${1:-$root/build}
 shift || true
 "$root/scripts/check-layers.sh" "$root"
 "$root/scripts/check-seams.sh" "$root"
+"$root/scripts/check-file-names.sh" "$root"
 "$root/scripts/build.sh" "$build"
 build=$(cd "$build" && pwd)
 export OT_BUILD_DIR=$build

@@ -74,9 +74,13 @@ ot_native_server_up() {
 # pipe for minutes at no processor use.
 ot_create_prefix() {
   rm -rf "$WINEPREFIX"
-  # Short-lived: the creation waits for the server's end below.
-  ot_native_server_up 5
+  # The native server serves every step: it outlasts the gap between one
+  # step's last program and the next step's first, which on a loaded machine
+  # takes seconds to start (Wine would start its emulated server meanwhile),
+  # and is ended below once the last step is done.
+  ot_native_server_up "$ot_step_seconds"
   ot_watched wineboot -i || [ $? != 124 ] || return 1
+  ot_native_server_up "$ot_step_seconds"
   local reg
   reg=$(mktemp --suffix=.reg)
   # The Windows faces the program asks for resolve to the Liberation faces.
@@ -99,6 +103,9 @@ ot_create_prefix() {
     /usr/bin/python3 "$ot_root/scripts/font-drawn-as-measured.py" "/usr/share/wine/fonts/$face.ttf" \
       "$fonts/$face.ttf" 9>&- || { rm -f "$fonts/$face.ttf"; echo "wine-env: no copy of $face.ttf" >&2; }
   done
+  # The server writes the registry to disk as it ends: it is ended now
+  # rather than after its linger, and its end is waited for.
+  wineserver -k </dev/null >/dev/null 2>&1 9>&- || true
   ot_watched "$(ot_server_program)" -w || [ $? != 124 ] || return 1
   # Marked ready only once its settings and fonts are on disk: a creation cut
   # short leaves no mark, and the next run makes the prefix again.

@@ -15,9 +15,6 @@ IMPLEMENT_DYNAMIC(CQMXPBaseTabWnd, CWnd)
 
 namespace {
 
-// Room round a tab's text and image in the row.
-constexpr int kTextMargin = 4;
-constexpr int kImageMargin = 4;
 
 }  // namespace
 
@@ -163,7 +160,7 @@ BOOL CQMXPBaseTabWnd::SetImageList(UINT uiID, int cx, COLORREF clrTransp) {
 }
 
 void CQMXPBaseTabWnd::SetTabsHeight() {
-    m_nTabsHeight = std::max<int>(globalData.textHeight + 2 * kTextMargin, m_sizeImage.cy + 2 * kImageMargin);
+    m_nTabsHeight = std::max<int>(globalData.textHeight + 2 * kTabTextMargin, m_sizeImage.cy + 2 * kTabImageMargin);
 }
 
 CImageList* CQMXPBaseTabWnd::GetImageList() const {

@@ -23,6 +23,9 @@ class CQMXPDockingControlBar;
 // Tab row locations.
 constexpr int QMXP_LOCATION_BOTTOM = 0;
 constexpr int QMXP_LOCATION_TOP = 1;
+// Room round a tab's text and image in the row.
+constexpr int kTabTextMargin = 4;
+constexpr int kTabImageMargin = 4;
 
 class CQMXPTabDropTarget : public COleDropTarget {
 public:

@@ -19,8 +19,6 @@ int CQMXPSlider::m_nDefaultWidth = 4;
 
 namespace {
 
-constexpr UINT kIdcStretchHorz = 30980;
-constexpr UINT kIdcStretchVert = 30981;
 
 void LoadCursorOnce(HCURSOR& hCursor, UINT nID) {
     if (hCursor == nullptr)
@@ -93,8 +91,8 @@ BOOL CQMXPSlider::CreateEx(DWORD dwStyleEx, DWORD dwStyle, const RECT& rect, CWn
 int CQMXPSlider::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
     if (CQMXPBaseControlBar::OnCreate(lpCreateStruct) == -1)
         return -1;
-    LoadCursorOnce(globalData.hcurStretchHorz, kIdcStretchHorz);
-    LoadCursorOnce(globalData.hcurStretchVert, kIdcStretchVert);
+    LoadCursorOnce(globalData.hcurStretchHorz, IDC_QMXP_STRETCH_HORZ);
+    LoadCursorOnce(globalData.hcurStretchVert, IDC_QMXP_STRETCH_VERT);
     return 0;
 }
 

@@ -24,11 +24,9 @@ IMPLEMENT_DYNCREATE(CQMXPTabWnd, CQMXPBaseTabWnd)
 
 namespace {
 
-constexpr int kTextMargin = 4;
-constexpr int kImageMargin = 4;
 constexpr int kScrollStep = 20;
 constexpr UINT kScrollRepeatDelay = 50;
-constexpr UINT kIdsClose = 16032;
+constexpr UINT kIdsCloseTab = 16032;
 constexpr UINT kIdsScrollLeft = 16034;
 constexpr UINT kIdsScrollRight = 16035;
 
@@ -114,7 +112,7 @@ int CQMXPTabWnd::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
             m_btnScrollLeft.SetTooltip(strText);
             AfxLoadStringResource(kIdsScrollRight, strText);
             m_btnScrollRight.SetTooltip(strText);
-            AfxLoadStringResource(kIdsClose, strText);
+            AfxLoadStringResource(kIdsCloseTab, strText);
             m_btnClose.SetTooltip(strText);
         }
     }
@@ -142,7 +140,7 @@ void CQMXPTabWnd::SetTabsHeight() {
         CQMXPBaseTabWnd::SetTabsHeight();
         return;
     }
-    m_nTabsHeight = ::GetSystemMetrics(SM_CYHSCROLL) + kTextMargin / 2;
+    m_nTabsHeight = ::GetSystemMetrics(SM_CYHSCROLL) + kTabTextMargin / 2;
     CreateTabFonts();
 }
 
@@ -401,7 +399,7 @@ void CQMXPTabWnd::RecalcTabRects() {
         const CSize sizeText = dc.GetTextExtent(pTab->m_strText);
         if (pTabFont != nullptr)
             dc.SelectObject(pTabFont);
-        pTab->m_nFullWidth = sizeText.cx + 2 * kTextMargin + kImageMargin + imageWidth(pTab);
+        pTab->m_nFullWidth = sizeText.cx + 2 * kTabTextMargin + kTabImageMargin + imageWidth(pTab);
         pTab->m_rect = tabRect(x, pTab->m_nFullWidth);
         x += pTab->m_nFullWidth + 1;
         nTotal += pTab->m_nFullWidth + 1;

@@ -13,7 +13,7 @@ namespace {
 // Side borders and left/right alignment: the tab window fills the bar.
 constexpr DWORD kStrippedStyle = 0x5500;
 // Bits of the style that are the bar's, not the window's.
-constexpr DWORD kBarStyleMask = 0x0040FFFF;
+constexpr DWORD kControlBarStyleMask = 0x0040FFFF;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CQMXPTabbedToolbar, CQMXPToolBar)
@@ -33,9 +33,9 @@ BOOL CQMXPTabbedToolbar::CreateEx(CWnd* pParentWnd, DWORD dwStyle, UINT nID, DWO
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_BAR_CLASSES | ICC_TAB_CLASSES};
     ::InitCommonControlsEx(&icc);
     const CString strClass = QMXPRegisterBarClass(L"QMXToolBar");
-    const DWORD dwBarStyle = dwStyle & kBarStyleMask;
+    const DWORD dwBarStyle = dwStyle & kControlBarStyleMask;
     SetBarStyle(dwBarStyle);
-    if (!CQMXPControlBar::Create(strClass, dwStyle & ~kBarStyleMask, CRect(0, 0, 0, 0), pParentWnd, nID,
+    if (!CQMXPControlBar::Create(strClass, dwStyle & ~kControlBarStyleMask, CRect(0, 0, 0, 0), pParentWnd, nID,
                                  dwControlBarStyle, nullptr))
         return FALSE;
     // The window's style joined the bar style on creation: the bar style is its own again.

@@ -11,7 +11,6 @@
 namespace {
 // Room around the image of a row.
 constexpr int kItemMargin = 6;
-constexpr UINT kCursorRemove = 16133;
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CButtonsTextList, CListBox)
@@ -93,7 +92,7 @@ void CButtonsTextList::OnLButtonDown(UINT, CPoint point) {
     pButton->m_bDragFromCollection = TRUE;
     pButton->PutOnClipboard(pSource);
     pButton->m_bDragFromCollection = FALSE;
-    ::SetCursor(::LoadCursorW(AfxGetResourceHandle(), MAKEINTRESOURCEW(kCursorRemove)));
+    ::SetCursor(::LoadCursorW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDC_QMXP_REMOVE_BUTTON)));
     g_QMXPToolbarDropSource.m_bDeleteOnDrop = TRUE;
     g_QMXPToolbarDropSource.m_bEscapePressed = FALSE;
     ClientToScreen(&rectItem);

@@ -21,8 +21,8 @@ constexpr DWORD kUserBarStyle = 0x50402808;
 constexpr DWORD kUserBarStyleAdded = 0x34;
 constexpr DWORD kDockAnySide = 0xF000;
 constexpr wchar_t kTearOffSection[] = L"ControlBars-TearOff";
-constexpr wchar_t kRegID[] = L"ID";
-constexpr wchar_t kRegName[] = L"Name";
+constexpr wchar_t kRegTearOffID[] = L"ID";
+constexpr wchar_t kRegTearOffName[] = L"Name";
 constexpr wchar_t kRegState[] = L"State";
 
 CString TearOffKey(const CString& strSection, int n) {
@@ -164,8 +164,8 @@ void CQMXPFrameImpl::SaveTearOffMenus(BOOL bFrameBarsOnly) {
             continue;
         CString strName;
         pBar->GetWindowText(strName);
-        reg.Write(kRegID, static_cast<DWORD>(pBar->GetDlgCtrlID()));
-        reg.Write(kRegName, strName);
+        reg.Write(kRegTearOffID, static_cast<DWORD>(pBar->GetDlgCtrlID()));
+        reg.Write(kRegTearOffName, strName);
         reg.Write(kRegState, static_cast<CObject*>(pBar));
         pBar->SaveState(strSection, static_cast<UINT>(n), -1);
         ++n;
@@ -184,7 +184,7 @@ void CQMXPFrameImpl::LoadTearOffMenus() {
         CString strName;
         CObject* pObject = nullptr;
         // Only a tool bar is made from the stored state, whatever class it names.
-        if (!reg.Read(kRegID, dwID) || !reg.Read(kRegName, strName) ||
+        if (!reg.Read(kRegTearOffID, dwID) || !reg.Read(kRegTearOffName, strName) ||
             !reg.ReadObjectOf(kRegState, RUNTIME_CLASS(CQMXPToolBar), pObject))
             break;
         auto* pBar = static_cast<CQMXPToolBar*>(pObject);

@@ -24,7 +24,7 @@ constexpr int kToolColumns = 3;
 constexpr UINT IDS_CANT_PASTE = 16004;
 constexpr UINT IDS_CANT_COPY = 16010;
 
-void ShowLibraryMessage(UINT nID) { QMXPShowLibraryMessage(nID, MB_ICONSTOP); }
+void ShowLibraryError(UINT nID) { QMXPShowLibraryMessage(nID, MB_ICONSTOP); }
 
 }  // namespace
 
@@ -217,7 +217,7 @@ void CQMXPImageEditDlg::OnCopy() {
                        bmpCopy.Attach(::CreateCompatibleBitmap(hdcScreen, m_sizeImage.cx, m_sizeImage.cy));
     ::ReleaseDC(nullptr, hdcScreen);
     if (!bMade) {
-        ShowLibraryMessage(IDS_CANT_COPY);
+        ShowLibraryError(IDS_CANT_COPY);
         return;
     }
     CBitmap* pOldSrc = dcSrc.SelectObject(m_pBitmap);
@@ -226,7 +226,7 @@ void CQMXPImageEditDlg::OnCopy() {
     dcDst.SelectObject(pOldDst);
     dcSrc.SelectObject(pOldSrc);
     if (!::OpenClipboard(m_hWnd)) {
-        ShowLibraryMessage(IDS_CANT_COPY);
+        ShowLibraryError(IDS_CANT_COPY);
         return;
     }
     ::EmptyClipboard();
@@ -234,20 +234,20 @@ void CQMXPImageEditDlg::OnCopy() {
     if (::SetClipboardData(CF_BITMAP, bmpCopy.m_hObject) != nullptr)
         bmpCopy.Detach();
     else
-        ShowLibraryMessage(IDS_CANT_COPY);
+        ShowLibraryError(IDS_CANT_COPY);
     ::CloseClipboard();
 }
 
 void CQMXPImageEditDlg::OnPaste() {
     if (!::OpenClipboard(m_hWnd)) {
-        ShowLibraryMessage(IDS_CANT_PASTE);
+        ShowLibraryError(IDS_CANT_PASTE);
         return;
     }
     HBITMAP hPasted = static_cast<HBITMAP>(::GetClipboardData(CF_BITMAP));
     BITMAP bmp{};
     if (hPasted == nullptr || ::GetObjectW(hPasted, sizeof(bmp), &bmp) == 0) {
         ::CloseClipboard();
-        ShowLibraryMessage(IDS_CANT_PASTE);
+        ShowLibraryError(IDS_CANT_PASTE);
         return;
     }
     CDC dcSrc;

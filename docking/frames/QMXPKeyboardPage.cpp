@@ -15,14 +15,14 @@
 
 namespace {
 constexpr int kIdcCategory = 16601;
-constexpr int kIdcCommands = 16641;
-constexpr int kIdcDescription = 16514;
+constexpr int kIdcKeyCommands = 16641;
+constexpr int kIdcKeyDescription = 16514;
 constexpr int kIdcViewType = 16642;
 constexpr int kIdcCurrentKeys = 16643;
 constexpr int kIdcNewKey = 16644;
 constexpr int kIdcAssign = 16645;
 constexpr int kIdcRemove = 16646;
-constexpr int kIdcResetAll = 16647;
+constexpr int kIdcResetAllKeys = 16647;
 constexpr int kIdcViewIcon = 16526;
 constexpr int kIdcAssignedTo = 16527;
 constexpr int kIdcAssignedToTitle = 16528;
@@ -36,13 +36,13 @@ IMPLEMENT_DYNAMIC(CQMXPKeyboardPage, CPropertyPage)
 
 BEGIN_MESSAGE_MAP(CQMXPKeyboardPage, CPropertyPage)
     ON_CBN_SELCHANGE(kIdcCategory, OnSelchangeCategory)
-    ON_LBN_SELCHANGE(kIdcCommands, OnSelchangeCommandsList)
+    ON_LBN_SELCHANGE(kIdcKeyCommands, OnSelchangeCommandsList)
     ON_LBN_SELCHANGE(kIdcCurrentKeys, OnSelchangeCurrentKeysList)
     ON_CBN_SELCHANGE(kIdcViewType, OnSelchangeViewType)
     ON_EN_UPDATE(kIdcNewKey, OnUpdateNewShortcutKey)
     ON_BN_CLICKED(kIdcAssign, OnAssign)
     ON_BN_CLICKED(kIdcRemove, OnRemove)
-    ON_BN_CLICKED(kIdcResetAll, OnResetAll)
+    ON_BN_CLICKED(kIdcResetAllKeys, OnResetAll)
 END_MESSAGE_MAP()
 
 CQMXPKeyboardPage::CQMXPKeyboardPage(CFrameWnd* pParentFrame, BOOL bAutoSet)
@@ -66,7 +66,7 @@ BOOL CQMXPKeyboardPage::OnInitDialog() {
     m_wndViewIcon.SubclassDlgItem(kIdcViewIcon, this);
     m_wndRemoveButton.SubclassDlgItem(kIdcRemove, this);
     m_wndCurrentKeysList.SubclassDlgItem(kIdcCurrentKeys, this);
-    m_wndCommandsList.SubclassDlgItem(kIdcCommands, this);
+    m_wndCommandsList.SubclassDlgItem(kIdcKeyCommands, this);
     m_wndCategoryList.SubclassDlgItem(kIdcCategory, this);
     m_wndAssignButton.SubclassDlgItem(kIdcAssign, this);
 
@@ -94,7 +94,7 @@ BOOL CQMXPKeyboardPage::OnInitDialog() {
 }
 
 void CQMXPKeyboardPage::ShowTexts() {
-    SetDlgItemText(kIdcDescription, m_strDescription);
+    SetDlgItemText(kIdcKeyDescription, m_strDescription);
     SetDlgItemText(kIdcAssignedTo, m_strAssignedTo);
 }
 

@@ -3,8 +3,10 @@
 #include "platform/classlib/StringResource.h"
 #include "platform/classlib/WinApp.h"
 
-void QMXPShowLibraryMessage(UINT nID, UINT nIcon) {
-    CString strText;
-    AfxLoadStringResource(nID, strText);
-    AfxMessageBox(strText, MB_OK | nIcon);
+void QMXPShowLibraryMessage(UINT nID, UINT nIcon) { AfxMessageBox(QMXPLoadLibraryString(nID), MB_OK | nIcon); }
+
+CString QMXPLoadLibraryString(UINT nID) {
+    CString str;
+    AfxLoadStringResource(nID, str);
+    return str;
 }

@@ -4,6 +4,7 @@
 #include "docking/frames/QMXPDocTypeLines.h"
 #include "docking/frames/QMXPFrameImpl.h"
 #include "docking/frames/QMXPFrameWnd.h"
+#include "docking/frames/QMXPLibraryMessage.h"
 #include "docking/frames/QMXPMDIFrameWnd.h"
 #include "docking/frames/QMXPToolbarCustomize.h"
 #include "docking/toolbars/MenuHash.h"
@@ -36,12 +37,6 @@ constexpr UINT kIdsResetMenu = 16113;
 constexpr const wchar_t* kAnimations[] = {L"None", L"Unfold", L"Slide", L"Fade"};
 // A context menu opened before any was moved stands this far right of the sheet.
 constexpr int kFirstMenuGap = 8;
-
-CString LoadLibraryString(UINT uiID) {
-    CString str;
-    AfxLoadStringResource(uiID, str);
-    return str;
-}
 
 void SimpleBeep() { ::MessageBeep(static_cast<UINT>(-1)); }
 
@@ -107,7 +102,7 @@ BOOL CQMXPMenuPage::OnInitDialog() {
     if (m_pMenuBar == nullptr) {
         m_wndMenuesList.EnableWindow(FALSE);
         GetDlgItem(kIdcResetFrameMenu)->EnableWindow(FALSE);
-        m_strMenuDescr = LoadLibraryString(kIdsCantCustomize);
+        m_strMenuDescr = QMXPLoadLibraryString(kIdsCantCustomize);
     } else {
         m_pMenuBar->SetMenuPage(this);
         m_hmenuCurr = m_pMenuBar->GetHMenu();
@@ -120,7 +115,7 @@ BOOL CQMXPMenuPage::OnInitDialog() {
                 if (reinterpret_cast<CMultiDocTemplate*>(m_wndMenuesList.GetItemData(i))->m_hMenuShared == m_hmenuCurr)
                     m_wndMenuesList.SetCurSel(i);
         }
-        const int iDefault = m_wndMenuesList.AddString(LoadLibraryString(kIdsDefaultMenu));
+        const int iDefault = m_wndMenuesList.AddString(QMXPLoadLibraryString(kIdsDefaultMenu));
         m_wndMenuesList.SetItemData(iDefault, 0);
         if (m_wndMenuesList.GetCurSel() < 0) {
             m_wndMenuesList.SetCurSel(iDefault);
@@ -129,7 +124,7 @@ BOOL CQMXPMenuPage::OnInitDialog() {
         OnSelchangeMenuList();
     }
 
-    m_wndContextMenus.AddString(LoadLibraryString(kIdsNoContextMenu));
+    m_wndContextMenus.AddString(QMXPLoadLibraryString(kIdsNoContextMenu));
     m_wndContextMenus.SetCurSel(0);
     if (qmxContextMenuManager == nullptr) {
         for (CWnd* pWnd : {static_cast<CWnd*>(&m_wndContextFrame), static_cast<CWnd*>(&m_wndContextMenuCaption),
@@ -186,7 +181,7 @@ void CQMXPMenuPage::SaveBarButtons(HMENU hMenu) {
 
 int CQMXPMenuPage::AskReset(const CString& strName) const {
     CString strPrompt;
-    strPrompt.Format(LoadLibraryString(kIdsResetMenu), strName.GetString());
+    strPrompt.Format(QMXPLoadLibraryString(kIdsResetMenu), strName.GetString());
     return AfxMessageBox(strPrompt, MB_YESNO | MB_ICONQUESTION);
 }
 
@@ -223,7 +218,7 @@ void CQMXPMenuPage::OnSelchangeMenuList() {
             hIcon = QMXPDocTypeIcon(*pTemplate);
             hMenu = pTemplate->m_hMenuShared;
         } else {
-            m_strMenuDescr = LoadLibraryString(kIdsDefaultMenuDescr);
+            m_strMenuDescr = QMXPLoadLibraryString(kIdsDefaultMenuDescr);
             CWnd* pMainWnd = AfxGetMainWnd();
             if (pMainWnd != nullptr)
                 hIcon = reinterpret_cast<HICON>(::GetClassLongPtrW(pMainWnd->GetSafeHwnd(), GCLP_HICON));

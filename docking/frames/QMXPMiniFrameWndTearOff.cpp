@@ -6,8 +6,6 @@
 #include "docking/toolbars/QMXPToolbarMenuButton.h"
 #include "platform/classlib/FrameWnd.h"
 
-#include <windowsx.h>
-
 namespace {
 
 // Paint messages are bounded: a window that never validates must not hold the loop.
@@ -70,7 +68,7 @@ BOOL CQMXPMiniFrameWnd::StartTearOff(CQMXPPopupMenu* pMenu) {
                 bCancelled = TRUE;
                 break;
             case WM_MOUSEMOVE: {
-                CPoint point(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
+                CPoint point(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
                 ::ClientToScreen(msg.hwnd, &point);
                 ::SetWindowPos(hWndFrame, nullptr, point.x - sizeHold.cx, point.y - sizeHold.cy, 0, 0,
                                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -13,8 +13,8 @@ namespace {
 constexpr int kIdcViews = 16631;
 constexpr int kIdcNoDblClick = 16632;
 constexpr int kIdcUseDblClick = 16633;
-constexpr int kIdcCommands = 16634;
-constexpr int kIdcDescription = 16514;
+constexpr int kIdcMouseCommands = 16634;
+constexpr int kIdcMouseDescription = 16514;
 // Room beside the widest view name.
 constexpr int kColumnMargin = 10;
 }  // namespace
@@ -23,7 +23,7 @@ IMPLEMENT_DYNAMIC(CQMXPMousePage, CPropertyPage)
 
 BEGIN_MESSAGE_MAP(CQMXPMousePage, CPropertyPage)
     ON_NOTIFY(LVN_ITEMCHANGED, kIdcViews, OnItemChangedListOfViews)
-    ON_LBN_SELCHANGE(kIdcCommands, OnSelchangeListOfCommands)
+    ON_LBN_SELCHANGE(kIdcMouseCommands, OnSelchangeListOfCommands)
     ON_BN_CLICKED(kIdcNoDblClick, OnNoDblClick)
     ON_BN_CLICKED(kIdcUseDblClick, OnUseDblClick)
 END_MESSAGE_MAP()
@@ -33,7 +33,7 @@ CQMXPMousePage::CQMXPMousePage() : CPropertyPage(IDD), m_iCurrViewId(-1) {}
 BOOL CQMXPMousePage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     m_wndListOfViews.SubclassDlgItem(kIdcViews, this);
-    m_wndListOfCommands.SubclassDlgItem(kIdcCommands, this);
+    m_wndListOfCommands.SubclassDlgItem(kIdcMouseCommands, this);
     CStringList listOfNames;
     if (qmxMouseManager != nullptr)
         qmxMouseManager->GetViewNames(listOfNames);
@@ -88,7 +88,7 @@ void CQMXPMousePage::SetDescription(UINT uiCmd) {
     CFrameWnd* pFrame = pSheet != nullptr ? pSheet->GetCustomizedFrame() : nullptr;
     if (pFrame != nullptr && uiCmd != 0)
         pFrame->GetMessageString(uiCmd, m_strCommandDescription);
-    SetDlgItemText(kIdcDescription, m_strCommandDescription);
+    SetDlgItemText(kIdcMouseDescription, m_strCommandDescription);
 }
 
 BOOL CQMXPMousePage::SelectCommand(UINT uiCmd) {
@@ -105,7 +105,7 @@ BOOL CQMXPMousePage::SelectCommand(UINT uiCmd) {
 
 void CQMXPMousePage::EnableCommands(BOOL bEnable) {
     m_wndListOfCommands.EnableWindow(bEnable);
-    GetDlgItem(kIdcDescription)->EnableWindow(bEnable);
+    GetDlgItem(kIdcMouseDescription)->EnableWindow(bEnable);
     if (bEnable)
         return;
     m_wndListOfCommands.SetCurSel(-1);

@@ -1,5 +1,7 @@
 #include "docking/frames/QMXPTearOffManager.h"
 
+#include "docking/toolbars/QMXPToolbarMenuButton.h"
+
 #include <cwctype>
 
 CQMXPTearOffManager* qmxTearOffManager = nullptr;
@@ -7,14 +9,7 @@ CQMXPTearOffManager* qmxTearOffManager = nullptr;
 namespace {
 
 constexpr wchar_t kMarker = 1;
-constexpr int kMaxMenuText = 1024;
 constexpr UINT kMenuBarBreak = MF_MENUBARBREAK;
-
-CString MenuItemText(HMENU hMenu, int iItem) {
-    wchar_t szText[kMaxMenuText + 1] = {0};
-    ::GetMenuStringW(hMenu, static_cast<UINT>(iItem), szText, kMaxMenuText, MF_BYPOSITION);
-    return szText;
-}
 
 }  // namespace
 
@@ -87,7 +82,7 @@ BOOL CQMXPTearOffManager::SetupMenu(HMENU hMenu) {
         if (hSubMenu == nullptr)
             continue;
         if (::GetMenuState(hMenu, static_cast<UINT>(i), MF_BYPOSITION) & kMenuBarBreak) {
-            CString strText = MenuItemText(hMenu, i);
+            CString strText = QMXPMenuItemText(hMenu, i);
             CString strPlain = strText;
             if (Parse(strPlain) == 0) {
                 const UINT uiID = GetFreeTearOffID();
@@ -114,7 +109,7 @@ void CQMXPTearOffManager::Reset(HMENU hMenu) {
     }
     const int nCount = ::GetMenuItemCount(hMenu);
     for (int i = 0; i < nCount; ++i) {
-        CString strText = MenuItemText(hMenu, i);
+        CString strText = QMXPMenuItemText(hMenu, i);
         const int iIndex = IndexOf(Parse(strText));
         if (iIndex >= 0)
             m_arTearOffIDsUsage[static_cast<size_t>(iIndex)] = 0;

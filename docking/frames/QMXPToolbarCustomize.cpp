@@ -11,6 +11,7 @@
 #include "docking/frames/QMXPFrameWnd.h"
 #include "docking/frames/QMXPKeyboardManager.h"
 #include "docking/frames/QMXPKeyboardPage.h"
+#include "docking/frames/QMXPLibraryMessage.h"
 #include "docking/frames/QMXPMDIFrameWnd.h"
 #include "docking/frames/QMXPMenuPage.h"
 #include "docking/frames/QMXPMouseManager.h"
@@ -33,7 +34,7 @@
 namespace {
 
 constexpr UINT kIdsCustomize = 16103;
-constexpr UINT kIdsClose = 16105;
+constexpr UINT kIdsCloseSheet = 16105;
 constexpr UINT kIdsAllCommands = 16110;
 constexpr UINT kIdsNewMenu = 16014;
 // Room between the sheet's edge and its Close button.
@@ -41,12 +42,6 @@ constexpr int kButtonMargin = 8;
 // The picture of the help button, and the base of the controls' help ids.
 constexpr UINT kIdbHelp = 16131;
 constexpr DWORD kHelpIdBase = 0x41000;
-
-CString LoadLibraryString(UINT uiID) {
-    CString str;
-    AfxLoadStringResource(uiID, str);
-    return str;
-}
 
 // The frame's windows that stay enabled while customising: the bars.
 bool StaysEnabled(HWND hwnd) {
@@ -131,13 +126,13 @@ CQMXPToolbarCustomize::CQMXPToolbarCustomize(CFrameWnd* pWndParentFrame, BOOL bA
         AddPage(m_pOptionsPage);
     }
 
-    SetTitle(LoadLibraryString(kIdsCustomize));
-    m_strAllCommands = LoadLibraryString(kIdsAllCommands);
+    SetTitle(QMXPLoadLibraryString(kIdsCustomize));
+    m_strAllCommands = QMXPLoadLibraryString(kIdsAllCommands);
     m_pCustomizePage->SetAllCategory(m_strAllCommands);
     m_pKeyboardPage->SetAllCategory(m_strAllCommands);
     if (m_bAutoSetFromMenus)
         BuildFromFrameMenus();
-    const CString strNewMenu = LoadLibraryString(kIdsNewMenu);
+    const CString strNewMenu = QMXPLoadLibraryString(kIdsNewMenu);
     AddCommandButton(strNewMenu, CQMXPToolbarMenuButton(0, nullptr, -1, strNewMenu));
 }
 
@@ -217,7 +212,7 @@ void CQMXPToolbarCustomize::LayoutButtons() {
     GetClientRect(&rectClient);
     pClose->SetWindowPos(nullptr, rectClient.right - rectClose.Width() - kButtonMargin, rectClose.top + 4, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    pClose->SetWindowText(LoadLibraryString(kIdsClose));
+    pClose->SetWindowText(QMXPLoadLibraryString(kIdsCloseSheet));
     if (CWnd* pOK = GetDlgItem(IDOK))
         pOK->ModifyStyle(BS_DEFPUSHBUTTON, 0);
     pClose->ModifyStyle(0, BS_DEFPUSHBUTTON);

@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr UINT kCursorRemove = 16133;
 constexpr UINT kCursorMove = 16146;
 constexpr UINT kCursorCopy = 16004;
 
@@ -40,7 +39,7 @@ CQMXPToolbarDropSource::~CQMXPToolbarDropSource() {
 
 void CQMXPToolbarDropSource::LoadCursors() {
     if (m_hcurDelete == nullptr)
-        m_hcurDelete = LoadLibraryCursor(kCursorRemove);
+        m_hcurDelete = LoadLibraryCursor(IDC_QMXP_REMOVE_BUTTON);
     if (m_hcurMove == nullptr)
         m_hcurMove = LoadLibraryCursor(kCursorMove);
     if (m_hcurCopy == nullptr)

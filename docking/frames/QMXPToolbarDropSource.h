@@ -4,6 +4,9 @@
 // drag ended, so that the bar knows whether its button leaves it.
 #include "platform/classlib/OleDropSource.h"
 
+// The cursor of a button dragged off every tool bar, which removes it.
+constexpr UINT IDC_QMXP_REMOVE_BUTTON = 16133;
+
 class CQMXPToolbarDropSource : public COleDropSource {
     DECLARE_DYNAMIC(CQMXPToolbarDropSource)
 public:

@@ -51,6 +51,8 @@ void DeleteIfOwned(BOOL bOwned, TManager*& pManager) {
 
 CQMXPWorkspace* QMXPGetWorkspace() { return g_pWorkspace; }
 
+bool QMXPKeepsResetButtons() { return g_pWorkspace != nullptr && g_pWorkspace->IsResourceSmartUpdate(); }
+
 CQMXPWorkspace::CQMXPWorkspace(BOOL bResourceSmartUpdate)
     : m_strRegSection(L"QMXWorkspace"), m_bResourceSmartUpdate(bResourceSmartUpdate) {
     g_pWorkspace = this;

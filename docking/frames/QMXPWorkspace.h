@@ -90,3 +90,6 @@ protected:
 
 // The workspace of the process; null when there is none.
 CQMXPWorkspace* QMXPGetWorkspace();
+// Whether the bars keep the buttons of their resources to reset to: the
+// workspace's smart update of a changed resource.
+bool QMXPKeepsResetButtons();

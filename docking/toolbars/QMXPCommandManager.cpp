@@ -2,6 +2,7 @@
 
 #include "docking/bars/QMXPLibraryGlobals.h"
 #include "docking/frames/QMXPRegistry.h"
+#include "docking/toolbars/QMXPToolbarButton.h"
 
 namespace {
 

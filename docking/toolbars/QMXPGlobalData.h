@@ -10,6 +10,10 @@ class CDC;
 class CFrameWnd;
 class CWnd;
 
+// The library's cursors of the sliders and bar edges that stretch bars.
+constexpr UINT IDC_QMXP_STRETCH_HORZ = 30980;
+constexpr UINT IDC_QMXP_STRETCH_VERT = 30981;
+
 class CQMXPGlobalData {
 public:
     CQMXPGlobalData();

@@ -33,18 +33,11 @@ BOOL CQMXPMenuBar::m_bShowAllCommands = FALSE;
 
 namespace {
 
-constexpr int kMaxMenuText = 1024;
 constexpr UINT kMenuBarNameString = 16006;
 constexpr UINT_PTR kTimerShowAll = 1;
 constexpr UINT kShowAllDelay = 5000;
 constexpr DWORD kHideInPlace = 0x0008;
-constexpr int kNoLimit = 32767;
-
-CString MenuItemText(HMENU hMenu, int iItem) {
-    wchar_t szText[kMaxMenuText + 1] = {0};
-    ::GetMenuStringW(hMenu, static_cast<UINT>(iItem), szText, kMaxMenuText, MF_BYPOSITION);
-    return szText;
-}
+constexpr int kNoHeightLimit = 32767;
 
 bool IsWindowButton(const CQMXPToolbarButton* pButton) {
     return pButton != nullptr && pButton->IsKindOf(RUNTIME_CLASS(CQMXPToolbarMenuButtonsButton));
@@ -153,7 +146,7 @@ BOOL CQMXPMenuBar::FindMenuItemText(HMENU hMenu, UINT nItemID, CString& strOutTe
             if (FindMenuItemText(hSubMenu, nItemID, strOutText))
                 return TRUE;
         } else if (::GetMenuItemID(hMenu, i) == nItemID) {
-            strOutText = MenuItemText(hMenu, i);
+            strOutText = QMXPMenuItemText(hMenu, i);
             return TRUE;
         }
     }
@@ -167,7 +160,7 @@ void CQMXPMenuBar::BuildButtons(HMENU hMenu) {
     const int nCount = ::GetMenuItemCount(hMenu);
     for (int i = 0; i < nCount; ++i) {
         const UINT uiID = ::GetMenuItemID(hMenu, i);
-        CString strText = MenuItemText(hMenu, i);
+        CString strText = QMXPMenuItemText(hMenu, i);
         HMENU hSubMenu = ::GetSubMenu(hMenu, i);
         if (hSubMenu == nullptr && uiID == 0) {
             InsertSeparator();
@@ -499,7 +492,7 @@ CSize CQMXPMenuBar::CalcLayout(DWORD dwMode, int nLength) {
         size = CSize(sizeVert.cx - rectInside.Width(), rectDock.Height());
     } else {
         const int nWidth = std::max<int>(rectDock.Width() + rectInside.Width(), 0);
-        WrapToolBar(nWidth, kNoLimit);
+        WrapToolBar(nWidth, kNoHeightLimit);
         size = CSize(rectDock.Width(), CalcSize(FALSE).cy - rectInside.Height());
     }
     RebuildAccelerators();

@@ -23,11 +23,6 @@ namespace {
 // Sent to the frame before the default menu is rebuilt without a resource.
 constexpr UINT kDefaultMenuRebuilt = 0x0366;
 
-bool KeepsResetButtons() {
-    const CQMXPWorkspace* pWorkspace = QMXPGetWorkspace();
-    return pWorkspace != nullptr && pWorkspace->IsResourceSmartUpdate();
-}
-
 // The multiple-document templates with a shared menu.
 std::vector<CMultiDocTemplate*> MenuTemplates() {
     std::vector<CMultiDocTemplate*> templates;
@@ -57,7 +52,7 @@ BOOL CQMXPMenuBar::IsTemplateMenu(HMENU hMenu) { return TemplateOfMenu(hMenu) !=
 void CQMXPMenuBar::BuildOrigItems(UINT uiMenuResID) {
     while (!m_OrigButtons.IsEmpty())
         delete m_OrigButtons.RemoveHead();
-    if (!KeepsResetButtons() || uiMenuResID == 0)
+    if (!QMXPKeepsResetButtons() || uiMenuResID == 0)
         return;
     HMENU hMenu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(uiMenuResID));
     if (hMenu == nullptr)

@@ -32,8 +32,7 @@ int CQMXPPopupMenuBar::m_uiPopupTimerDelay = -1;
 
 namespace {
 
-constexpr int kMaxMenuText = 1024;
-constexpr UINT kMenuBreakStyle = 0x20000000;
+constexpr UINT kColumnBreakStyle = 0x20000000;
 constexpr int kDefaultDelay = 500;
 constexpr int kMaxDelay = 5000;
 constexpr int kSeparatorHeight = 8;
@@ -174,7 +173,7 @@ BOOL CQMXPPopupMenuBar::BuildFromMenu(HMENU hMenu, BOOL bShowAll) {
         if (info.fState & MFS_CHECKED)
             pItem->m_nStyle |= TBBS_CHECKED;
         if (info.fType & MFT_MENUBREAK)
-            pItem->m_nStyle |= kMenuBreakStyle;
+            pItem->m_nStyle |= kColumnBreakStyle;
         bPrevSeparator = FALSE;
         ++nAdded;
     }
@@ -195,7 +194,7 @@ HMENU CQMXPPopupMenuBar::ExportToMenu() const {
         return nullptr;
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != nullptr;) {
         const auto* pButton = static_cast<const CQMXPToolbarButton*>(m_Buttons.GetNext(pos));
-        const UINT uiBreak = (pButton->m_nStyle & kMenuBreakStyle) ? MF_MENUBREAK : 0;
+        const UINT uiBreak = (pButton->m_nStyle & kColumnBreakStyle) ? MF_MENUBREAK : 0;
         if (IsSeparator(pButton)) {
             ::AppendMenuW(hMenu, MF_SEPARATOR, 0, nullptr);
             continue;
@@ -250,7 +249,7 @@ CSize CQMXPPopupMenuBar::CalcSize(BOOL) {
             if (pButton->m_strText.Find(L'\t') > 0)
                 size.cx += kTabExtra;
         }
-        if ((pButton->m_nStyle & kMenuBreakStyle) && !m_bCustomizeMode && nColumnHeight > 0) {
+        if ((pButton->m_nStyle & kColumnBreakStyle) && !m_bCustomizeMode && nColumnHeight > 0) {
             nTotalWidth += 1 + nColumnWidth;
             m_arColumns.push_back(static_cast<UINT>(nTotalWidth));
             nMaxHeight = std::max(nMaxHeight, nColumnHeight);
@@ -289,7 +288,7 @@ void CQMXPPopupMenuBar::AdjustLocations() {
     int y = yTop;
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != nullptr;) {
         auto* pButton = static_cast<CQMXPToolbarButton*>(m_Buttons.GetNext(pos));
-        if ((pButton->m_nStyle & kMenuBreakStyle) && bColumns && y > yTop) {
+        if ((pButton->m_nStyle & kColumnBreakStyle) && bColumns && y > yTop) {
             ++iColumn;
             y = yTop;
         }

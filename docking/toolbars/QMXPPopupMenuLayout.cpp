@@ -28,7 +28,7 @@ namespace {
 constexpr UINT_PTR kTimerAnimation = 1;
 constexpr UINT_PTR kTimerScroll = 2;
 constexpr UINT kScrollPeriod = 80;
-constexpr int kBorder = 2;
+constexpr int kMenuBorder = 2;
 constexpr int kTearOffHeight = 10;
 constexpr UINT kTearOffTipString = 16028;
 constexpr int kLogoLeft = 0;
@@ -59,7 +59,7 @@ void CQMXPPopupMenu::RecalcLayout(BOOL) {
     ptLocation.y = std::max<int>(rectScreen.top, std::min<int>(ptLocation.y, rectScreen.bottom - 1));
 
     CSize size = pBar->CalcSize(TRUE);
-    size += CSize(2 * kBorder, 2 * kBorder);
+    size += CSize(2 * kMenuBorder, 2 * kMenuBorder);
     if (logoLocation == kLogoLeft || logoLocation == kLogoRight)
         size.cx += logoSize;
     else
@@ -68,7 +68,7 @@ void CQMXPPopupMenu::RecalcLayout(BOOL) {
     if (pMenuPage != nullptr) {
         size.cy += ::GetSystemMetrics(SM_CYSMCAPTION) + 2 * ::GetSystemMetrics(SM_CYBORDER) + 5;
     } else if (pParentBtn != nullptr && pParentBtn->HasTearOffId() && !bCustomize) {
-        rectTearOffCaption = CRect(CPoint(kBorder, kBorder), CSize(size.cx - 2 * kBorder, kTearOffHeight));
+        rectTearOffCaption = CRect(CPoint(kMenuBorder, kMenuBorder), CSize(size.cx - 2 * kMenuBorder, kTearOffHeight));
         size.cy += kTearOffHeight;
         if (wndToolTip.GetSafeHwnd() == nullptr && wndToolTip.Create(this)) {
             wndToolTip.Activate(TRUE);
@@ -179,7 +179,7 @@ void CQMXPPopupMenu::AdjustScroll() {
         rectClient.right -= shadowDepth;
         rectClient.bottom -= shadowDepth;
     }
-    rectClient.DeflateRect(kBorder, kBorder);
+    rectClient.DeflateRect(kMenuBorder, kMenuBorder);
     switch (logoLocation) {
     case kLogoLeft:
         rectClient.left += logoSize;
@@ -348,16 +348,16 @@ int CQMXPPopupMenu::HitTest(CPoint ptScreen) const {
         CRect rectLogo(0, 0, rectWindow.Width() - shadowDepth, rectWindow.Height() - shadowDepth);
         switch (logoLocation) {
         case kLogoLeft:
-            rectLogo.right = kBorder + logoSize;
+            rectLogo.right = kMenuBorder + logoSize;
             break;
         case kLogoRight:
-            rectLogo.left = rectLogo.right - kBorder - logoSize;
+            rectLogo.left = rectLogo.right - kMenuBorder - logoSize;
             break;
         case kLogoTop:
-            rectLogo.bottom = kBorder + logoSize;
+            rectLogo.bottom = kMenuBorder + logoSize;
             break;
         default:
-            rectLogo.top = rectLogo.bottom - kBorder - logoSize;
+            rectLogo.top = rectLogo.bottom - kMenuBorder - logoSize;
             break;
         }
         if (rectLogo.PtInRect(pt))
@@ -465,7 +465,7 @@ void CQMXPPopupMenu::DrawFull(CDC* pDC) {
                                            &bmpShadowBottom, &bmpShadowRight);
     }
     CRect rectInner = rectClient;
-    rectInner.DeflateRect(kBorder, kBorder);
+    rectInner.DeflateRect(kMenuBorder, kMenuBorder);
     pDC->FillRect(&rectInner, &globalData.brBtnFace);
     CQMXPVisualManager::GetInstance()->OnDrawMenuBorder(pDC, this, rectClient);
     if (logoSize > 0) {

@@ -78,8 +78,6 @@ std::vector<CQMXPToolBar*>& AllToolBars() {
     return s_toolBars;
 }
 
-constexpr UINT kIdcStretchHorz = 30980;
-constexpr UINT kIdcStretchVert = 30981;
 constexpr int kInvalidateMargin = 10;
 
 CSize Doubled(const CSize& size) { return CSize(size.cx * 2, size.cy * 2); }
@@ -175,9 +173,9 @@ int CQMXPToolBar::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
     if (CQMXPBaseToolBar::OnCreate(lpCreateStruct) == -1)
         return -1;
     if (globalData.hcurStretchHorz == nullptr)
-        globalData.hcurStretchHorz = ::LoadCursorW(AfxGetResourceHandle(), MAKEINTRESOURCEW(kIdcStretchHorz));
+        globalData.hcurStretchHorz = ::LoadCursorW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDC_QMXP_STRETCH_HORZ));
     if (globalData.hcurStretchVert == nullptr)
-        globalData.hcurStretchVert = ::LoadCursorW(AfxGetResourceHandle(), MAKEINTRESOURCEW(kIdcStretchVert));
+        globalData.hcurStretchVert = ::LoadCursorW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDC_QMXP_STRETCH_VERT));
     if (globalData.hcurMove == nullptr)
         globalData.hcurMove = ::LoadCursorW(nullptr, IDC_SIZEALL);
     m_penDrag.CreatePen(PS_SOLID, 1, globalData.clrBtnText);

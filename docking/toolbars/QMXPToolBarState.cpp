@@ -51,11 +51,6 @@ bool HasWidthField(BOOL bStoring) {
     return (nMajor > 5 && nMinor > 1) || (bStoring && nMajor == -1 && nMinor == -1);
 }
 
-bool KeepsResetButtons() {
-    const CQMXPWorkspace* pWorkspace = QMXPGetWorkspace();
-    return pWorkspace != nullptr && pWorkspace->IsResourceSmartUpdate();
-}
-
 }  // namespace
 
 BOOL CQMXPToolBar::LoadButtons(CArchive& ar) {
@@ -163,7 +158,7 @@ BOOL CQMXPToolBar::SaveState(LPCWSTR lpszProfileName, UINT uiID, int nIndex) {
                 GetWindowText(strName);
                 pReg->Write(kRegName, strName);
             }
-            if (pReg->Write(kRegButtons, pData, nBytes) && KeepsResetButtons())
+            if (pReg->Write(kRegButtons, pData, nBytes) && QMXPKeepsResetButtons())
                 SaveResetState(pReg);
         }
     }
@@ -189,7 +184,7 @@ BOOL CQMXPToolBar::LoadState(LPCWSTR lpszProfileName, UINT uiID, int nIndex) {
             pException->Delete();
         }
         delete[] pData;
-        if (KeepsResetButtons())
+        if (QMXPKeepsResetButtons())
             LoadResetState(pReg);
     }
     const BOOL bResult = CQMXPBaseToolBar::LoadState(lpszProfileName, uiID, nIndex);

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kSeparatorSize = 8;
-constexpr int kTextMargin = 3;
+constexpr int kButtonTextMargin = 3;
 // The gap a text beside an image or alone takes besides its own extent.
 constexpr int kTextExtra = 9;
 constexpr int kTextBelowExtra = 6;
@@ -92,7 +92,7 @@ void CQMXPToolbarButton::OnDraw(CDC* pDC, const CRect& rect, CQMXPToolBarImages*
     CPoint ptImage((sizeArea.cx - sizeImage.cx) / 2, (sizeArea.cy - sizeImage.cy) / 2);
     TEXTMETRICW tm{};
     pDC->GetTextMetrics(&tm);
-    CPoint ptText(kTextMargin, kTextMargin);
+    CPoint ptText(kButtonTextMargin, kButtonTextMargin);
     if (bHorz && !bTextBelow)
         ptText.y = (sizeArea.cy - tm.tmHeight - 1) / 2;
     else if (!bHorz)
@@ -136,18 +136,18 @@ void CQMXPToolbarButton::OnDraw(CDC* pDC, const CRect& rect, CQMXPToolBarImages*
         const BOOL bImageShown = m_bImage && GetImage() >= 0;
         if (bTextBelow) {
             const int nWidth = m_sizeText.cx;
-            CRect rectText((rect.left + rect.right - nWidth) / 2 + kTextMargin, rect.top + sizeImage.cy + kTextBelowExtra,
+            CRect rectText((rect.left + rect.right - nWidth) / 2 + kButtonTextMargin, rect.top + sizeImage.cy + kTextBelowExtra,
                            (rect.left + rect.right + nWidth) / 2, rect.bottom);
             if (m_bOnMenuTypeBar)
                 rectText.top += sizeExtra.cy / 2;
             pDC->DrawText(m_strText, &rectText, DT_CENTER | (m_bWrapText ? DT_WORDBREAK : 0));
         } else if (bHorz) {
-            CRect rectText(rect.left + kTextMargin + (bImageShown ? sizeImage.cx + kTextMargin : 0) + kTextMargin,
+            CRect rectText(rect.left + kButtonTextMargin + (bImageShown ? sizeImage.cx + kButtonTextMargin : 0) + kButtonTextMargin,
                            rect.top + ptText.y, rect.right, rect.bottom);
             CQMXPMnemonicLabel(pDC, m_strText).Draw(pDC, rectText, DT_LEFT);
         } else {
             CRect rectText(rect.left + ptText.x,
-                           rect.top + kTextMargin + (bImageShown ? sizeImage.cy + kTextMargin : 0) + kTextMargin,
+                           rect.top + kButtonTextMargin + (bImageShown ? sizeImage.cy + kButtonTextMargin : 0) + kButtonTextMargin,
                            rect.right, rect.bottom);
             DrawVerticalText(pDC, rectText);
         }

@@ -18,9 +18,8 @@ IMPLEMENT_SERIAL(CQMXPToolbarMenuButton, CQMXPToolbarButton, VERSIONABLE_SCHEMA 
 
 namespace {
 
-constexpr int kMaxMenuText = 1024;
 constexpr UINT kMenuBreakStyle = 0x20000000;
-constexpr int kInvalidateMargin = 4;
+constexpr int kMenuButtonInvalidateMargin = 4;
 
 // The tear-off id is stored since the data version 4.71 (and always with the current one).
 bool StoresTearOffId() {
@@ -34,13 +33,13 @@ bool StoresTearOffId() {
     return nMajor > 4 || (nMajor == 4 && nMinor >= 71);
 }
 
-CString MenuItemText(HMENU hMenu, int iItem) {
+}  // namespace
+
+CString QMXPMenuItemText(HMENU hMenu, int iItem) {
     wchar_t szText[kMaxMenuText + 1] = {0};
     ::GetMenuStringW(hMenu, static_cast<UINT>(iItem), szText, kMaxMenuText, MF_BYPOSITION);
     return szText;
 }
-
-}  // namespace
 
 CQMXPToolbarMenuButton::CQMXPToolbarMenuButton() { Initialize(); }
 
@@ -144,7 +143,7 @@ void CQMXPToolbarMenuButton::BuildFromMenuHandle(HMENU hMenu) {
     for (int i = 0; i < nCount; ++i) {
         auto* pItem = new CQMXPToolbarMenuButton;
         pItem->m_nID = ::GetMenuItemID(hMenu, i);
-        pItem->m_strText = MenuItemText(hMenu, i);
+        pItem->m_strText = QMXPMenuItemText(hMenu, i);
         if (pItem->m_nID == kNoCommand) {
             if (qmxTearOffManager != nullptr)
                 pItem->AssignTearOffId(CQMXPTearOffManager::Parse(pItem->m_strText));
@@ -278,7 +277,7 @@ BOOL CQMXPToolbarMenuButton::OnClick(CWnd* pWnd, BOOL bDelay) {
     }
     if (m_pWndParent != nullptr && m_pWndParent->GetSafeHwnd() != nullptr) {
         CRect rect = m_rect;
-        rect.InflateRect(kInvalidateMargin, kInvalidateMargin);
+        rect.InflateRect(kMenuButtonInvalidateMargin, kMenuButtonInvalidateMargin);
         m_pWndParent->InvalidateRect(&rect);
     }
     return TRUE;
@@ -369,7 +368,7 @@ void CQMXPToolbarMenuButton::OnCancelMode() {
     m_pPopupMenu = nullptr;
     if (m_pWndParent != nullptr && ::IsWindow(m_pWndParent->GetSafeHwnd())) {
         CRect rect = m_rect;
-        rect.InflateRect(kInvalidateMargin, kInvalidateMargin);
+        rect.InflateRect(kMenuButtonInvalidateMargin, kMenuButtonInvalidateMargin);
         m_pWndParent->InvalidateRect(&rect);
         m_pWndParent->UpdateWindow();
     }

@@ -11,6 +11,11 @@
 class CFrameWnd;
 class CQMXPPopupMenu;
 
+// The most characters of a menu item's text that the library reads.
+constexpr int kMaxMenuText = 1024;
+// The text of a menu's item by position, as the menu holds it.
+CString QMXPMenuItemText(HMENU hMenu, int iItem);
+
 class CQMXPToolbarMenuButton : public CQMXPToolbarButton {
     DECLARE_SERIAL(CQMXPToolbarMenuButton)
 public:

@@ -22,16 +22,16 @@
 
 namespace {
 
-constexpr UINT kSysCommandFirst = 0xF000;
-constexpr UINT kSysCommandEnd = 0xF1F0;
+constexpr UINT kSystemCommandFirst = 0xF000;
+constexpr UINT kSystemCommandEnd = 0xF1F0;
 // A menu item's text starts this far right of its image column.
-constexpr int kTextGap = 2;
+constexpr int kMenuTextGap = 2;
 constexpr int kShortcutRightGap = 3;
 constexpr int kMenuItemExtra = 6;
 // The sub-menu arrow of the symbol font.
 constexpr wchar_t kArrowChar[] = L"4";
 
-bool IsSystemCommand(UINT uiID) { return uiID >= kSysCommandFirst && uiID < kSysCommandEnd; }
+bool IsSystemCommand(UINT uiID) { return uiID >= kSystemCommandFirst && uiID < kSystemCommandEnd; }
 
 int SystemGlyph(UINT uiID) {
     switch (uiID) {
@@ -256,7 +256,7 @@ void CQMXPToolbarMenuButton::DrawMenuItem(CDC* pDC, const CRect& rect, CQMXPTool
     const CSize sizeGlyph = CQMXPMenuGlyphs::GetSize();
     const BOOL bArrow = m_nID == kNoCommand || m_bDrawDownArrow || m_bMenuOnly;
     const int nArrowWidth = sizeGlyph.cx;
-    CRect rectText(rectImage.right + nMargin + kTextGap, rect.top, rect.right - kShortcutRightGap - nArrowWidth,
+    CRect rectText(rectImage.right + nMargin + kMenuTextGap, rect.top, rect.right - kShortcutRightGap - nArrowWidth,
                    rect.bottom);
     CQMXPMnemonicLabel label(pDC, strLabel);
     if (label.GetWidth() > rectText.Width()) {

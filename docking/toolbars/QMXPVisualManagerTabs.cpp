@@ -8,8 +8,6 @@
 
 namespace {
 
-// Room left of a tab's image.
-constexpr int kImageMargin = 4;
 
 void Line(CDC* pDC, int x1, int y1, int x2, int y2) {
     pDC->MoveTo(x1, y1);
@@ -113,14 +111,14 @@ void CQMXPVisualManager::OnDrawTab(CDC* pDC, CRect rectTab, int iTab, BOOL bIsAc
     const CSize sizeImage = pTabWnd->GetImageSize();
     const HICON hIcon = pTabWnd->GetTabHicon(iTab);
     const UINT uiIcon = pTabWnd->GetTabIcon(iTab);
-    if ((hIcon != nullptr || uiIcon != static_cast<UINT>(-1)) && rectTab.Width() >= sizeImage.cx + kImageMargin) {
+    if ((hIcon != nullptr || uiIcon != static_cast<UINT>(-1)) && rectTab.Width() >= sizeImage.cx + kTabImageMargin) {
         const int y = rectTab.top + (rectTab.Height() - sizeImage.cy) / 2;
         CImageList* pImages = pTabWnd->GetImageList();
         if (hIcon != nullptr) {
             ::DrawStateW(pDC->GetSafeHdc(), nullptr, nullptr, reinterpret_cast<LPARAM>(hIcon), 0, rectTab.left + 4, y,
                          sizeImage.cx, sizeImage.cy, DST_ICON);
         } else if (pImages != nullptr) {
-            pImages->Draw(pDC, static_cast<int>(uiIcon), CPoint(rectTab.left + kImageMargin, y), ILD_TRANSPARENT);
+            pImages->Draw(pDC, static_cast<int>(uiIcon), CPoint(rectTab.left + kTabImageMargin, y), ILD_TRANSPARENT);
         }
         xText += sizeImage.cx;
     }

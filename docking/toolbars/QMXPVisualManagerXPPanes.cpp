@@ -13,13 +13,12 @@
 
 namespace {
 
-// Room left of a tab's image, and between the image and the label.
-constexpr int kImageMargin = 4;
+// Room between a tab's image and its label.
 constexpr int kLabelOffset = 8;
 // How far the separators between tabs stay off the strip's edges.
 constexpr int kSeparatorInset = 3;
 
-void Line(CDC* pDC, int x1, int y1, int x2, int y2, COLORREF clr) {
+void ColorLine(CDC* pDC, int x1, int y1, int x2, int y2, COLORREF clr) {
     CPen pen(PS_SOLID, 1, clr);
     CPen* pOldPen = pDC->SelectObject(&pen);
     pDC->MoveTo(x1, y1);
@@ -72,7 +71,7 @@ void CQMXPVisualManagerXP::OnDrawTab(CDC* pDC, CRect rectTab, int iTab, BOOL bIs
     }
     const BOOL bTop = pTabWnd->GetLocation() == QMXP_LOCATION_TOP;
     if (iTab < pTabWnd->GetTabsNum() - 1)
-        Line(pDC, rectTab.right, rectTab.top + kSeparatorInset, rectTab.right, rectTab.bottom - kSeparatorInset,
+        ColorLine(pDC, rectTab.right, rectTab.top + kSeparatorInset, rectTab.right, rectTab.bottom - kSeparatorInset,
              globalData.clrBtnShadow);
 
     if (bIsActive) {
@@ -85,16 +84,16 @@ void CQMXPVisualManagerXP::OnDrawTab(CDC* pDC, CRect rectTab, int iTab, BOOL bIs
         pDC->FillRect(&rectFill, &globalData.brBtnFace);
         const int yOpen = bTop ? rectFill.bottom : rectFill.top;
         const int yClosed = bTop ? rectFill.top : rectFill.bottom - 1;
-        Line(pDC, rectFill.left, yOpen, rectFill.left, yClosed, globalData.clrBtnHilite);
+        ColorLine(pDC, rectFill.left, yOpen, rectFill.left, yClosed, globalData.clrBtnHilite);
         if (bTop)
-            Line(pDC, rectFill.left, yClosed, rectFill.right - 1, yClosed, globalData.clrBtnHilite);
+            ColorLine(pDC, rectFill.left, yClosed, rectFill.right - 1, yClosed, globalData.clrBtnHilite);
         else
-            Line(pDC, rectFill.left, yClosed, rectFill.right - 1, yClosed, globalData.clrBtnText);
-        Line(pDC, rectFill.right - 1, yClosed, rectFill.right - 1, yOpen, globalData.clrBtnText);
+            ColorLine(pDC, rectFill.left, yClosed, rectFill.right - 1, yClosed, globalData.clrBtnText);
+        ColorLine(pDC, rectFill.right - 1, yClosed, rectFill.right - 1, yOpen, globalData.clrBtnText);
     }
 
     const CSize sizeImage = pTabWnd->GetImageSize();
-    if (rectTab.Width() <= sizeImage.cx + kImageMargin)
+    if (rectTab.Width() <= sizeImage.cx + kTabImageMargin)
         return;
     int xText = rectTab.left + kLabelOffset;
     const HICON hIcon = pTabWnd->GetTabHicon(iTab);
@@ -105,10 +104,10 @@ void CQMXPVisualManagerXP::OnDrawTab(CDC* pDC, CRect rectTab, int iTab, BOOL bIs
         if (bIsActive && bTop)
             --y;
         if (hIcon != nullptr)
-            ::DrawIconEx(pDC->GetSafeHdc(), rectTab.left + kImageMargin, y, hIcon, sizeImage.cx, sizeImage.cy, 0,
+            ::DrawIconEx(pDC->GetSafeHdc(), rectTab.left + kTabImageMargin, y, hIcon, sizeImage.cx, sizeImage.cy, 0,
                          nullptr, DI_NORMAL);
         else
-            pImages->Draw(pDC, static_cast<int>(uiIcon), CPoint(rectTab.left + kImageMargin, y), ILD_TRANSPARENT);
+            pImages->Draw(pDC, static_cast<int>(uiIcon), CPoint(rectTab.left + kTabImageMargin, y), ILD_TRANSPARENT);
         xText += sizeImage.cx;
     }
     CString strLabel;
@@ -135,7 +134,7 @@ void CQMXPVisualManagerXP::OnDrawGroupCaption(CDC* pDC, CQMXPTasksGroup* pGroup,
 }
 
 void CQMXPVisualManagerXP::OnDrawGroupBackground(CDC* pDC, CRect rect, BOOL) {
-    Line(pDC, rect.left, rect.top, rect.right, rect.top, globalData.clrBtnShadow);
+    ColorLine(pDC, rect.left, rect.top, rect.right, rect.top, globalData.clrBtnShadow);
 }
 
 void CQMXPVisualManagerXP::OnDrawGroupBorder(CDC*, CRect, BOOL, BOOL) {}

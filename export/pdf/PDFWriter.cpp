@@ -21,7 +21,6 @@
 
 namespace {
 
-const wchar_t kDefaultFace[] = L"Arial";
 const double kLayoutShare = 0.1;  // of the progress range, the rest goes to writing
 
 
@@ -120,7 +119,7 @@ bool PDFWriter::WriteReport(const TalPageList& pages, const CTalDocProperties& p
 std::wstring PDFWriter::FaceName(uint32_t fontIndex) const
 {
     std::wstring face = m_properties ? m_properties->GetFontTable().GetString(fontIndex) : std::wstring();
-    return face.empty() ? std::wstring(kDefaultFace) : face;
+    return face.empty() ? std::wstring(kPdfDefaultFace) : face;
 }
 
 void PDFWriter::LayoutPages(CKWProgressInterface* progress)
@@ -161,7 +160,7 @@ void PDFWriter::LayoutPages(CKWProgressInterface* progress)
                 if (data->GetKind() == kExportCommonImage) {
                     data->GetFont(face, size, style, alignment, m_properties);
                     const CString description = image->GetString();
-                    PDFFontRecord* font = RegisterFont(face.IsEmpty() ? kDefaultFace : face, uint8_t(style), page);
+                    PDFFontRecord* font = RegisterFont(face.IsEmpty() ? kPdfDefaultFace : face.GetString(), uint8_t(style), page);
                     AddCodes(static_cast<uint32_t>(font - m_fonts.data()), description,
                              static_cast<size_t>(description.GetLength()));
                 }
@@ -173,7 +172,7 @@ void PDFWriter::LayoutPages(CKWProgressInterface* progress)
                 const CString text = data->GetKind() == kExportSimpleText
                                          ? static_cast<const ExportSimpleTextData*>(data)->GetText()
                                          : static_cast<const ExportWatermarkTextData*>(data)->GetText();
-                PDFFontRecord* font = RegisterFont(face.IsEmpty() ? kDefaultFace : face, uint8_t(style), page);
+                PDFFontRecord* font = RegisterFont(face.IsEmpty() ? kPdfDefaultFace : face.GetString(), uint8_t(style), page);
                 AddCodes(static_cast<uint32_t>(font - m_fonts.data()), text, static_cast<size_t>(text.GetLength()));
                 break;
             }

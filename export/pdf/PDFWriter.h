@@ -30,6 +30,8 @@ class IKWGraphics;
 class PDFWriter {
 public:
     static constexpr double kPointsPerTenthMm = 72.0 / 254.0;
+    // The face of a text that names none.
+    static constexpr const wchar_t* kPdfDefaultFace = L"Arial";
 
     PDFWriter();
     virtual ~PDFWriter();

@@ -20,7 +20,6 @@
 
 namespace {
 
-const wchar_t kDefaultFace[] = L"Arial";
 const double kPointsPerInch = 72.0;
 const uint8_t kUnderline = 4;
 
@@ -75,7 +74,7 @@ bool PDFWriter::PrepareText(const Record& record, const CString& text, TextRun& 
     CString face;
     record.GetFont(face, run.size, run.style, run.alignment, m_properties);
     if (face.IsEmpty())
-        face = kDefaultFace;
+        face = kPdfDefaultFace;
     run.font = FindFont(face, static_cast<uint8_t>(run.style));
     if (!run.font || !Measure(face, run.size, run.style, text, run.measure))
         return false;
@@ -124,7 +123,7 @@ bool PDFWriter::Measure(const CString& face, double size, int style, const CStri
     measure.width = 0;
     if (!m_graphics)
         return false;
-    const std::wstring name = face.IsEmpty() ? kDefaultFace : face.GetString();
+    const std::wstring name = face.IsEmpty() ? kPdfDefaultFace : face.GetString();
     std::unique_ptr<MeasuredFont>& known = m_measuredFonts[std::make_tuple(name, size, style & 0x0F)];
     if (!known) {
         // The font is made in pixels of the surface; what it measures is

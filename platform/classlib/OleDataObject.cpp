@@ -5,7 +5,7 @@
 #include <cstring>
 
 namespace {
-FORMATETC MakeFormatEtc(CLIPFORMAT cfFormat, LPFORMATETC lpFormatEtc) {
+FORMATETC FormatEtcFor(CLIPFORMAT cfFormat, LPFORMATETC lpFormatEtc) {
     if (lpFormatEtc != nullptr) {
         FORMATETC formatEtc = *lpFormatEtc;
         formatEtc.cfFormat = cfFormat;
@@ -99,7 +99,7 @@ LPDATAOBJECT COleDataObject::GetIDataObject(BOOL bAddRef) {
 BOOL COleDataObject::IsDataAvailable(CLIPFORMAT cfFormat, LPFORMATETC lpFormatEtc) {
     if (m_lpDataObject == nullptr)
         return FALSE;
-    FORMATETC formatEtc = MakeFormatEtc(cfFormat, lpFormatEtc);
+    FORMATETC formatEtc = FormatEtcFor(cfFormat, lpFormatEtc);
     return m_lpDataObject->QueryGetData(&formatEtc) == S_OK;
 }
 
@@ -107,7 +107,7 @@ BOOL COleDataObject::GetData(CLIPFORMAT cfFormat, LPSTGMEDIUM lpStgMedium, LPFOR
     ZeroMemory(lpStgMedium, sizeof(*lpStgMedium));
     if (m_lpDataObject == nullptr)
         return FALSE;
-    FORMATETC formatEtc = MakeFormatEtc(cfFormat, lpFormatEtc);
+    FORMATETC formatEtc = FormatEtcFor(cfFormat, lpFormatEtc);
     if (FAILED(m_lpDataObject->GetData(&formatEtc, lpStgMedium))) {
         ZeroMemory(lpStgMedium, sizeof(*lpStgMedium));
         return FALSE;
@@ -116,7 +116,7 @@ BOOL COleDataObject::GetData(CLIPFORMAT cfFormat, LPSTGMEDIUM lpStgMedium, LPFOR
 }
 
 HGLOBAL COleDataObject::GetGlobalData(CLIPFORMAT cfFormat, LPFORMATETC lpFormatEtc) {
-    FORMATETC formatEtc = MakeFormatEtc(cfFormat, lpFormatEtc);
+    FORMATETC formatEtc = FormatEtcFor(cfFormat, lpFormatEtc);
     formatEtc.tymed = TYMED_HGLOBAL;
     STGMEDIUM stgMedium;
     if (!GetData(cfFormat, &stgMedium, &formatEtc))
@@ -149,7 +149,7 @@ HGLOBAL COleDataObject::GetGlobalData(CLIPFORMAT cfFormat, LPFORMATETC lpFormatE
 }
 
 CFile* COleDataObject::GetFileData(CLIPFORMAT cfFormat, LPFORMATETC lpFormatEtc) {
-    FORMATETC formatEtc = MakeFormatEtc(cfFormat, lpFormatEtc);
+    FORMATETC formatEtc = FormatEtcFor(cfFormat, lpFormatEtc);
     HGLOBAL hGlobal = nullptr;
     if (formatEtc.tymed & TYMED_HGLOBAL)
         hGlobal = GetGlobalData(cfFormat, &formatEtc);

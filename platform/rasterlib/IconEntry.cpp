@@ -10,7 +10,7 @@ namespace rasterlib {
 namespace {
 
 constexpr size_t kDirectoryBytes = 6;
-constexpr size_t kEntryBytes = 16;
+constexpr size_t kIconEntryBytes = 16;
 constexpr uint32_t kInfoHeaderBytes = 40;
 // Directory entries give sides up to 256 (0 standing for 256).
 constexpr uint32_t kMaxDibSide = 256;
@@ -48,7 +48,7 @@ bool RebuildDib(const std::vector<uint8_t>& dib, std::vector<uint8_t>& icon, Ima
     // 32-bit entries carry their transparency in the pixels; the mask may be missing.
     if (present + (bits == 32 ? 0 : maskBytes) > dib.size())
         return false;
-    const uint64_t total = kDirectoryBytes + kEntryBytes + kInfoHeaderBytes + uint64_t(fullPalette) * 4 + colourBytes +
+    const uint64_t total = kDirectoryBytes + kIconEntryBytes + kInfoHeaderBytes + uint64_t(fullPalette) * 4 + colourBytes +
                            maskBytes;
     try {
         icon.assign(size_t(total), 0);
@@ -64,9 +64,9 @@ bool RebuildDib(const std::vector<uint8_t>& dib, std::vector<uint8_t>& icon, Ima
     entry[2] = uint8_t(fullPalette < 256 ? fullPalette : 0);
     PutLe16(entry + 4, 1);
     PutLe16(entry + 6, bits);
-    PutLe32(entry + 8, uint32_t(total - kDirectoryBytes - kEntryBytes));
-    PutLe32(entry + 12, uint32_t(kDirectoryBytes + kEntryBytes));
-    uint8_t* body = entry + kEntryBytes;
+    PutLe32(entry + 8, uint32_t(total - kDirectoryBytes - kIconEntryBytes));
+    PutLe32(entry + 12, uint32_t(kDirectoryBytes + kIconEntryBytes));
+    uint8_t* body = entry + kIconEntryBytes;
     std::memcpy(body, dib.data(), kInfoHeaderBytes);
     PutLe32(body + 20, 0);  // no stated image size
     PutLe32(body + 32, 0);  // the palette is whole
@@ -94,8 +94,8 @@ bool ExtractIconEntry(const ByteSource& source, std::vector<uint8_t>& entry, Ima
     uint64_t bestArea = 0;
     uint32_t bestBits = 0, bestSize = 0, bestOffset = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        uint8_t e[kEntryBytes];
-        if (!source.ReadAt(kDirectoryBytes + uint64_t(i) * kEntryBytes, e, sizeof e))
+        uint8_t e[kIconEntryBytes];
+        if (!source.ReadAt(kDirectoryBytes + uint64_t(i) * kIconEntryBytes, e, sizeof e))
             return false;
         const uint64_t area = uint64_t(e[0] ? e[0] : 256) * (e[1] ? e[1] : 256);
         const uint32_t bits = Le16(e + 6), size = Le32(e + 8), offset = Le32(e + 12);

@@ -1,18 +1,11 @@
 #include "platform/rasterlib/JpegBaseline.h"
 
+#include "platform/rasterlib/ByteOrder.h"
+
 #include <cstring>
 #include <new>
 
 namespace rasterlib {
-
-namespace {
-
-uint16_t Be16(const uint8_t* p)
-{
-    return uint16_t(p[0] << 8 | p[1]);
-}
-
-}  // namespace
 
 bool JpegBaseline::Read(const uint8_t* data, size_t count)
 {

@@ -246,7 +246,7 @@ bool EndsInPartOfASample(const jpeg_decompress_struct& in, const TurnMatrix& m)
     return false;
 }
 
-bool Decode(Work* work)
+bool DecodeWork(Work* work)
 {
     jpeg_decompress_struct& in = work->reader;
     if (setjmp(work->readErrors.jump))
@@ -411,7 +411,7 @@ bool ReencodeJpeg(const uint8_t* data, size_t count, const JpegReencoding& setti
     jpeg_create_decompress(&work.reader);
     bool ok = false;
     try {
-        ok = Decode(&work);
+        ok = DecodeWork(&work);
         if (ok) {
             work.out.resize(kSinkBlock);
             SetUpErrors(work.writeErrors);

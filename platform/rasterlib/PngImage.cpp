@@ -78,7 +78,7 @@ void Warn(png_structp png, png_const_charp message)
         png_longjmp(png, 1);
 }
 
-void ReadBytes(png_structp png, png_bytep out, png_size_t length)
+void ReadPngBytes(png_structp png, png_bytep out, png_size_t length)
 {
     Reader* reader = static_cast<Reader*>(png_get_io_ptr(png));
     if (length > reader->count - reader->at)
@@ -116,7 +116,7 @@ bool Begin(Reader& r, int& passes, Stored* stored = nullptr, bool byPass = false
         return false;
     if (setjmp(png_jmpbuf(r.png)))
         return false;
-    png_set_read_fn(r.png, &r, ReadBytes);
+    png_set_read_fn(r.png, &r, ReadPngBytes);
     png_set_compression_buffer_size(r.png, kDataReadAtOnce);
     // A changed chunk is refused; the other troubles libpng calls benign
     // come to Warn, which refuses those of the image data.

@@ -19,8 +19,6 @@ using namespace docking_test;
 
 namespace {
 
-const auto RawValue = RawRegistryValue;
-
 class RegistryValuesTest : public ::testing::Test {
 protected:
     // A writable object on the scratch key.
@@ -33,12 +31,12 @@ TEST_F(RegistryValuesTest, PointAndRectangleAreArchivesOfFixedLayout) {
     OpenWritable();
     ASSERT_TRUE(m_writer.Write(L"Point", CPoint(7, -3)));
     ASSERT_TRUE(m_writer.Write(L"Rect", CRect(-1, 2, 300, 65536)));
-    const std::vector<BYTE> point = RawValue(m_scratch.Path(), L"Point");
+    const std::vector<BYTE> point = RawRegistryValue(m_scratch.Path(), L"Point");
     const std::vector<BYTE> expectedPoint = {5, 0, 7, 0, 0, 0, 0xFD, 0xFF, 0xFF, 0xFF, 0, 0, 0,
                                              0, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(point, expectedPoint);
     const std::vector<BYTE> expectedRect = {0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 0x2C, 1, 0, 0, 0, 0, 1, 0};
-    EXPECT_EQ(RawValue(m_scratch.Path(), L"Rect"), expectedRect);
+    EXPECT_EQ(RawRegistryValue(m_scratch.Path(), L"Rect"), expectedRect);
 
     CPoint ptRead;
     CRect rectRead;
@@ -78,7 +76,7 @@ TEST_F(RegistryValuesTest, ValuesRoundTrip) {
     ASSERT_TRUE(m_writer.Write(L"Text", L"Kestrel"));
     ASSERT_TRUE(m_writer.Write(L"Signed", -5));
     ASSERT_TRUE(m_writer.Write(L"Object", static_cast<CObject*>(&list)));
-    EXPECT_EQ(RawValue(m_scratch.Path(), L"Words"), (std::vector<BYTE>{2, 0, 0, 0, 0xEF, 0xBE, 1, 0}));
+    EXPECT_EQ(RawRegistryValue(m_scratch.Path(), L"Words"), (std::vector<BYTE>{2, 0, 0, 0, 0xEF, 0xBE, 1, 0}));
 
     CQMXPRegistry reader(FALSE, TRUE);
     ASSERT_TRUE(reader.Open(m_scratch.Path().c_str()));
@@ -215,13 +213,13 @@ TEST_F(RegistryValuesTest, MouseAssignmentsAreACountAndPairs) {
     EXPECT_EQ(qmxMouseManager, &manager);
     EXPECT_FALSE(manager.LoadState(path.c_str()));
     ASSERT_TRUE(manager.SaveState(path.c_str()));
-    EXPECT_EQ(RawValue(path, L"Mouse"), std::vector<BYTE>({0, 0, 0, 0}));
+    EXPECT_EQ(RawRegistryValue(path, L"Mouse"), std::vector<BYTE>({0, 0, 0, 0}));
 
     manager.SetCommandForDblClick(1, 100);
     manager.SetCommandForDblClick(2, 200);
     manager.SetCommandForDblClick(2, 0);
     ASSERT_TRUE(manager.SaveState(path.c_str()));
-    EXPECT_EQ(RawValue(path, L"Mouse"), std::vector<BYTE>({1, 0, 0, 0, 1, 0, 0, 0, 100, 0, 0, 0}));
+    EXPECT_EQ(RawRegistryValue(path, L"Mouse"), std::vector<BYTE>({1, 0, 0, 0, 1, 0, 0, 0, 100, 0, 0, 0}));
 
     manager.SetCommandForDblClick(3, 300);
     ASSERT_TRUE(manager.LoadState(path.c_str()));

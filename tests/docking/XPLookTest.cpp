@@ -109,7 +109,7 @@ protected:
     }
 };
 
-COLORREF ScreenPixel(int x, int y) {
+COLORREF PixelOnScreen(int x, int y) {
     HDC hdc = ::GetDC(nullptr);
     const COLORREF clr = ::GetPixel(hdc, x, y);
     ::ReleaseDC(nullptr, hdc);
@@ -240,9 +240,9 @@ TEST_F(XPMenuTest, PopupMenuSeparatorLeavesTheImageColumnItsBorderOpensToTheButt
     EXPECT_TRUE(SaveScreen(CRect(rectButton.left - 4, rectButton.top - 4, rectMenu.right + 8, rectMenu.bottom + 8),
                            L"xp_popup_menu"));
     // The top border is open under the button and closed right of it.
-    EXPECT_EQ(ScreenPixel(rectMenu.left + 3, rectMenu.top), pManager->clrBarBackground);
-    EXPECT_EQ(ScreenPixel(rectMenu.left + rectButton.Width() + 2, rectMenu.top), pManager->clrMenuBorder);
-    EXPECT_EQ(ScreenPixel(rectMenu.left, rectMenu.top + 3), pManager->clrMenuBorder);
+    EXPECT_EQ(PixelOnScreen(rectMenu.left + 3, rectMenu.top), pManager->clrBarBackground);
+    EXPECT_EQ(PixelOnScreen(rectMenu.left + rectButton.Width() + 2, rectMenu.top), pManager->clrMenuBorder);
+    EXPECT_EQ(PixelOnScreen(rectMenu.left, rectMenu.top + 3), pManager->clrMenuBorder);
 
     // The separator is the one row of its colour: it starts after the image column.
     CQMXPPopupMenuBar* pItems = pPopup->GetMenuBar();
@@ -251,9 +251,9 @@ TEST_F(XPMenuTest, PopupMenuSeparatorLeavesTheImageColumnItsBorderOpensToTheButt
     const CRect rectSeparator = pItems->GetButton(1)->GetRect();
     const int ySeparator = rectItems.top + rectSeparator.top + rectSeparator.Height() / 2;
     const int xColumnEnd = rectItems.left + CQMXPToolBar::GetMenuImageSize().cx + 2 * 3 + 1;
-    EXPECT_EQ(ScreenPixel(xColumnEnd - 1, ySeparator), pManager->clrBarBackground);
-    EXPECT_EQ(ScreenPixel(xColumnEnd, ySeparator), pManager->clrSeparator);
-    EXPECT_EQ(ScreenPixel(rectItems.right - 1, ySeparator), pManager->clrSeparator);
+    EXPECT_EQ(PixelOnScreen(xColumnEnd - 1, ySeparator), pManager->clrBarBackground);
+    EXPECT_EQ(PixelOnScreen(xColumnEnd, ySeparator), pManager->clrSeparator);
+    EXPECT_EQ(PixelOnScreen(rectItems.right - 1, ySeparator), pManager->clrSeparator);
     ExpectLineUnderLetter(rectButton, L"Open &Menu");
     for (int i = 0; i < 2; ++i) {
         CRect rectItem = pItems->GetButton(3 + i)->GetRect();

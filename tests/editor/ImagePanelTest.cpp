@@ -85,7 +85,7 @@ int ItemCount(HWND list)
     return int(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
 }
 
-std::wstring ItemText(HWND list, int index)
+std::wstring ThumbnailText(HWND list, int index)
 {
     return edtest::ListItemText(list, list, index);
 }
@@ -197,7 +197,7 @@ TEST(ImagePanel, FiveTitledThumbnailsThePreviewARenameAsOneStepAndThePicturesPro
         return false;
     }));
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(std::wstring(1, wchar_t(L'a' + i)), ItemText(list, i)) << i;
+        EXPECT_EQ(std::wstring(1, wchar_t(L'a' + i)), ThumbnailText(list, i)) << i;
     test_support::WriteWindowScreenshot(program.Main(), L"editor_image_panel_thumbnails");
     HWND status = CProgramRun::FindById(program.Main(), kStatusBar);
     // The picture's name and size, in the stretching second pane.
@@ -242,7 +242,7 @@ TEST(ImagePanel, FiveTitledThumbnailsThePreviewARenameAsOneStepAndThePicturesPro
     edtest::TapKey(VK_DELETE);
     EXPECT_TRUE(edtest::WaitFor([&] { return CProgramRun::Text(title) == L"renamed"; })) << CProgramRun::Text(title);
     edtest::TapKey(VK_RETURN);
-    EXPECT_TRUE(edtest::WaitFor([&] { return ItemText(list, 0) == L"renamed"; })) << ItemText(list, 0);
+    EXPECT_TRUE(edtest::WaitFor([&] { return ThumbnailText(list, 0) == L"renamed"; })) << ThumbnailText(list, 0);
     EXPECT_EQ(5, ItemCount(list)) << "Delete in the title box deletes no picture";
     // Away and back: the box shows the stored title.
     const auto awayAndBack = [&](const wchar_t* next, const wchar_t* back) {
@@ -259,7 +259,7 @@ TEST(ImagePanel, FiveTitledThumbnailsThePreviewARenameAsOneStepAndThePicturesPro
     ASSERT_TRUE(edtest::TypeInto(title, L"typed"));
     edtest::TapKey(VK_ESCAPE);
     EXPECT_TRUE(edtest::WaitFor([&] { return CProgramRun::Text(title) == L"a"; })) << CProgramRun::Text(title);
-    EXPECT_EQ(L"a", ItemText(list, 0));
+    EXPECT_EQ(L"a", ThumbnailText(list, 0));
 
     // The red X takes the picture out and Ctrl+Z brings it back under its own
     // title: no step writes its neighbour's title onto it, nor does the save.
@@ -394,8 +394,8 @@ TEST(ImagePanel, DroppedFilesBitmapsAndReportsEachUndoInOneStep)
     const POINT onFirst = {(first.left + first.right) / 2, (first.top + first.bottom) / 2};
     DropOn(list, files, &onFirst);
     EXPECT_TRUE(edtest::WaitFor([&] { return ItemCount(list) == 6; })) << ItemCount(list);
-    EXPECT_EQ(L"f", ItemText(list, 0));
-    EXPECT_EQ(L"a", ItemText(list, 1));
+    EXPECT_EQ(L"f", ThumbnailText(list, 0));
+    EXPECT_EQ(L"a", ThumbnailText(list, 1));
 
     // A 40 x 30 bitmap handle becomes one picture of that size.
     HDC screen = ::GetDC(nullptr);
@@ -459,7 +459,7 @@ TEST(ImagePanel, DroppedFilesBitmapsAndReportsEachUndoInOneStep)
             DropOn(list, data);
         }
         EXPECT_TRUE(edtest::WaitFor([&] { return ItemCount(list) == own.count; })) << own.documentId;
-        EXPECT_TRUE(edtest::WaitFor([&] { return ItemText(list, 0) == own.first; })) << ItemText(list, 0);
+        EXPECT_TRUE(edtest::WaitFor([&] { return ThumbnailText(list, 0) == own.first; })) << ThumbnailText(list, 0);
     }
     program.Command(kUndo);
     program.Command(kUndo);

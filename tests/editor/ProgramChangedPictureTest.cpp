@@ -70,7 +70,7 @@ void Photograph(HWND warning, const wchar_t* name)
 
 // "Generate Report in PDF..." from the menu, the file named in its dialog;
 // replace: the file is there, and the dialog's question is answered yes.
-bool Generate(const CProgramRun& program, const std::wstring& path, bool replace)
+bool GeneratePdfAs(const CProgramRun& program, const std::wstring& path, bool replace)
 {
     edtest::ChooseFromMenu(program, static_cast<int>(kGeneratePdf));
     HWND save = program.WaitForDialogWith(kFileNameCombo);
@@ -132,7 +132,7 @@ TEST(ProgramChangedPicture, APhotographCutShortAfterItsCheckGoesIntoThePdfAsTheP
 
     // A first PDF: the check before it names the damaged photograph.
     const std::wstring pdf = folder.Path() + L"Changed.pdf";
-    ASSERT_TRUE(Generate(program, pdf, false));
+    ASSERT_TRUE(GeneratePdfAs(program, pdf, false));
     HWND warning = WaitForWarningNaming(program, damaged + L" is damaged.");
     ASSERT_NE(nullptr, warning);
     const std::wstring first = CProgramRun::DialogText(warning);
@@ -151,7 +151,7 @@ TEST(ProgramChangedPicture, APhotographCutShortAfterItsCheckGoesIntoThePdfAsTheP
     // Checked sound, then cut: the check before the next PDF names it, and
     // the damaged one again, as it goes in as the placeholder again.
     ASSERT_TRUE(CutShort(cutAfterReading));
-    ASSERT_TRUE(Generate(program, pdf, true));
+    ASSERT_TRUE(GeneratePdfAs(program, pdf, true));
     warning = WaitForWarningNaming(program, cutAfterReading + L" is damaged.");
     ASSERT_NE(nullptr, warning);
     const std::wstring before = CProgramRun::DialogText(warning);

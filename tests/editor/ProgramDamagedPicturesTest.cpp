@@ -79,7 +79,7 @@ bool IsPictureName(const std::wstring& name)
 
 // Generates the report by the command into path, answering its file dialog
 // and the picture warning before the writing, whose text goes to warning.
-bool Generate(CProgramRun& program, UINT command, const std::wstring& path, const std::wstring& done,
+bool GenerateAndWait(CProgramRun& program, UINT command, const std::wstring& path, const std::wstring& done,
               std::wstring& warning)
 {
     program.PostCommand(command);
@@ -226,10 +226,10 @@ TEST(ProgramDamagedPictures, OneWarningNamesEachFileAndNoOutputHoldsItsBytes)
     const std::wstring pdf = folder.Path() + L"out\\report.pdf";
     ASSERT_TRUE(::CreateDirectoryW((folder.Path() + L"out").c_str(), nullptr));
     std::wstring told[4];
-    ASSERT_TRUE(Generate(program, kGeneratePdf, pdf, pdf, told[0]));
+    ASSERT_TRUE(GenerateAndWait(program, kGeneratePdf, pdf, pdf, told[0]));
     ASSERT_TRUE(edtest::WaitFor([&] { return ReadFileBytes(pdf).find("%%EOF") != std::string::npos; }));
-    ASSERT_TRUE(Generate(program, kGenerateHtml, html, html, told[1]));
-    ASSERT_TRUE(Generate(program, kGeneratePpt, ppt, folder.Path() + L"out\\report_Images", told[2]));
+    ASSERT_TRUE(GenerateAndWait(program, kGenerateHtml, html, html, told[1]));
+    ASSERT_TRUE(GenerateAndWait(program, kGeneratePpt, ppt, folder.Path() + L"out\\report_Images", told[2]));
     ASSERT_TRUE(edtest::WaitFor([&] { return ReadFileBytes(ppt).size() > 512; }));
     // Printed, the report names them too, before its pages go.
     const std::set<std::wstring> printedBefore = pdftest::PrintedFiles();
@@ -443,8 +443,8 @@ TEST(ProgramDamagedPictures, TurnedPhotographsTheBlockMoverRefusesAndAnUndecodab
     const std::wstring ppt = folder.Path() + L"out\\report.ppt";
     ASSERT_TRUE(::CreateDirectoryW((folder.Path() + L"out").c_str(), nullptr));
     std::wstring told[2];
-    ASSERT_TRUE(Generate(program, kGenerateHtml, html, html, told[0]));
-    ASSERT_TRUE(Generate(program, kGeneratePpt, ppt, folder.Path() + L"out\\report_Images", told[1]));
+    ASSERT_TRUE(GenerateAndWait(program, kGenerateHtml, html, html, told[0]));
+    ASSERT_TRUE(GenerateAndWait(program, kGeneratePpt, ppt, folder.Path() + L"out\\report_Images", told[1]));
     ASSERT_TRUE(edtest::WaitFor([&] { return ReadFileBytes(ppt).size() > 512; }));
     for (const std::wstring& named : told)
         EXPECT_NE(std::wstring::npos, named.find(folder.Path() + L"filter seven.png is damaged."));

@@ -46,7 +46,7 @@ constexpr int kBoldPart = 4;
 
 // A report whose text styles and one watermark use a font this system lacks,
 // and whose heading's note begins bold.
-std::wstring WriteReport(const std::wstring& folder)
+std::wstring WriteFontsReport(const std::wstring& folder)
 {
     const std::wstring path = folder + L"Fonts.otd";
     CTalBaseDocument model;
@@ -161,7 +161,7 @@ private:
 TEST(ProgramDialogFonts, AReportWithAMissingFontLetsTheProgramEndCleanlyUnderHeapChecks)
 {
     CKWTestTempFolder folder(L"edx");
-    const std::wstring report = WriteReport(folder.Path());
+    const std::wstring report = WriteFontsReport(folder.Path());
     edtest::SetStartPrefs(3, L"", false);
     CHeapChecks checks;
     CProgramRun program;
@@ -185,7 +185,7 @@ TEST(ProgramDialogFonts, AReportWithAMissingFontLetsTheProgramEndCleanlyUnderHea
 TEST(ProgramDialogFonts, GenerateReportAndWatermarkShowTheFontPickerWithTheMissingFontAndTheColourChooser)
 {
     CKWTestTempFolder folder(L"edf");
-    const std::wstring report = WriteReport(folder.Path());
+    const std::wstring report = WriteFontsReport(folder.Path());
     edtest::SetStartPrefs(3, L"", false);
     CProgramRun program;
     ASSERT_TRUE(program.Start(L"\"" + report + L"\""));
@@ -223,7 +223,7 @@ TEST(ProgramDialogFonts, GenerateReportAndWatermarkShowTheFontPickerWithTheMissi
 TEST(ProgramDialogFonts, OutsideEditingBoldFollowsTheFirstRunAndMakesTheWholeNotePlainInOneStep)
 {
     CKWTestTempFolder folder(L"edb");
-    const std::wstring report = WriteReport(folder.Path());
+    const std::wstring report = WriteFontsReport(folder.Path());
     const std::wstring before = BoldMap(report);
     ASSERT_EQ(std::wstring(kBoldPart, L'B') + std::wstring(std::wcslen(kNote) - kBoldPart, L'-'), before);
     edtest::SetStartPrefs(3, L"", false);

@@ -156,7 +156,7 @@ private:
     std::thread m_thread;
 };
 
-bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text)
+bool Holds(const std::vector<std::wstring>& texts, const std::wstring& text)
 {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
@@ -344,7 +344,7 @@ TEST(ProgramMainRoad, FromAFreshStartToThreeReportsAPrintAndTheReportOpenedAgain
         DWORD_PTR answer;
         ::SendMessageTimeoutW(program.Main(), WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer);
         const std::vector<std::wstring> messages = watch.Stop();
-        EXPECT_TRUE(Contains(messages, generation.message))
+        EXPECT_TRUE(Holds(messages, generation.message))
             << (messages.empty() ? std::string("no progress window") : htmltest::Narrow(messages.back()));
     }
 

@@ -39,7 +39,7 @@ using edtest::kListId;
 constexpr int kPreviewId = 1134;
 constexpr int kPreviewModeButton = 1119;
 
-int ItemCount(HWND list)
+int ThumbnailCount(HWND list)
 {
     return int(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
 }
@@ -139,8 +139,8 @@ TEST(ProgramSections, ASectionsFirstThumbnailStandsAtTheSamePlaceWhicheverSectio
     for (const auto& visit : visits) {
         edtest::ClickAt(edtest::TreeItemPoint(shown.tree, sections[visit.section]));
         ASSERT_TRUE(edtest::WaitFor([&] {
-            return ItemCount(shown.list) == visit.count && edtest::ListItemText(shown.list, shown.list, 0) == visit.first;
-        })) << visit.screenshot << ": " << ItemCount(shown.list);
+            return ThumbnailCount(shown.list) == visit.count && edtest::ListItemText(shown.list, shown.list, 0) == visit.first;
+        })) << visit.screenshot << ": " << ThumbnailCount(shown.list);
         test_support::WriteWindowScreenshot(shown.program.Main(), visit.screenshot);
         // Every section's pictures start at the top left, in rows.
         const POINT place = ItemPosition(shown.list, 0);
@@ -170,7 +170,7 @@ uint8_t AlphaAt(int x)
     return uint8_t(inner < third ? 0 : inner < 2 * third ? (inner - third) * 255 / (third - 1) : 255);
 }
 
-std::string TransparentPng()
+std::string FramedTransparentPng()
 {
     std::string samples;
     for (int y = 0; y < kSide; ++y)
@@ -256,7 +256,7 @@ TEST(ProgramSections, ATransparentPictureShowsAsTheGalleryBlendsItOverThePanelsB
 {
     PointerKept pointer;
     CKWTestTempFolder folder(L"pst");
-    const std::wstring picture = folder.Write(L"clear.png", TransparentPng());
+    const std::wstring picture = folder.Write(L"clear.png", FramedTransparentPng());
     const test_support::Pixels overWhite = GalleryComposite(picture, RGB(255, 255, 255));
     const test_support::Pixels overFace = GalleryComposite(picture, ::GetSysColor(COLOR_BTNFACE));
     ASSERT_EQ(kSide, overWhite.width) << "the thumbnail keeps the picture's size";

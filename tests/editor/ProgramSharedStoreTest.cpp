@@ -196,7 +196,7 @@ bool ClickFirstSection(const CProgramRun& program)
     return !sections.empty() && ClickItemOnTop(program, tree, sections.front());
 }
 
-bool Answers(const CProgramRun& program)
+bool Responds(const CProgramRun& program)
 {
     DWORD_PTR result = 0;
     return ::SendMessageTimeoutW(program.Main(), WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result) != 0;
@@ -209,7 +209,7 @@ FILETIME WriteTime(const std::wstring& path)
     return data.ftLastWriteTime;
 }
 
-bool Exists(const std::wstring& path)
+bool IsFile(const std::wstring& path)
 {
     return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -223,7 +223,7 @@ bool Stepped(bool done, const CProgramRun& program, const char* step)
 }
 
 // Ctrl+S in front of the program; true once the report file was written anew.
-bool SaveByKeys(const CProgramRun& program, const std::wstring& report)
+bool SaveReportByKeys(const CProgramRun& program, const std::wstring& report)
 {
     const FILETIME before = WriteTime(report);
     if (!BringToFront(program))
@@ -231,7 +231,7 @@ bool SaveByKeys(const CProgramRun& program, const std::wstring& report)
     edtest::PressChord(VK_CONTROL, 'S');
     return Stepped(edtest::WaitFor([&] {
         const FILETIME now = WriteTime(report);
-        return ::CompareFileTime(&now, &before) != 0 && Answers(program) && !program.FindDialog();
+        return ::CompareFileTime(&now, &before) != 0 && Responds(program) && !program.FindDialog();
     }, 60000), program, "Saving by Ctrl+S");
 }
 
@@ -256,7 +256,7 @@ bool SaveArchiveByKeys(const CProgramRun& program, const std::wstring& archive)
     if (!FileCommandByKeys(program, {'A'}, archive))
         return false;
     return Stepped(
-        edtest::WaitFor([&] { return Exists(archive) && Answers(program) && !program.FindDialog(); }, 60000), program,
+        edtest::WaitFor([&] { return IsFile(archive) && Responds(program) && !program.FindDialog(); }, 60000), program,
         "Saving the archive");
 }
 
@@ -267,7 +267,7 @@ bool GeneratePdfByKeys(const CProgramRun& program, const std::wstring& pdf)
         return false;
     return Stepped(edtest::WaitFor([&] {
         const std::string bytes = ReadFileBytes(pdf);
-        return bytes.find("%%EOF") != std::string::npos && Answers(program) && !program.FindDialog();
+        return bytes.find("%%EOF") != std::string::npos && Responds(program) && !program.FindDialog();
     }, 60000), program, "Generating the PDF");
 }
 
@@ -320,7 +320,7 @@ void RenameShownSection(const CProgramRun& program, const wchar_t* name)
     edtest::TapKey(VK_F2);
     edtest::TypeText(name);
     edtest::TapKey(VK_RETURN);
-    ASSERT_TRUE(edtest::WaitFor([&] { return Answers(program) && !program.FindDialog(); }))
+    ASSERT_TRUE(edtest::WaitFor([&] { return Responds(program) && !program.FindDialog(); }))
         << "a dialog stays: " << CProgramRun::DialogText(program.FindDialog()).size() << " characters";
 }
 
@@ -418,7 +418,7 @@ TEST(ProgramSharedStore, PicturesPastedIntoAnotherCopyStayWithBothWhicheverCopyE
         ASSERT_TRUE(order == 2 || ending.CloseWithoutSaving());
         EXPECT_EQ(pasterEnds ? 0u : size_t(kPhotosPerReport), edtest::StoreListing(pasterEnds ? storeB : storeA).size())
             << "the ended copy cleared its folder of what the clipboard does not name";
-        ASSERT_TRUE(Answers(staying));
+        ASSERT_TRUE(Responds(staying));
         EXPECT_EQ(stayingFiles, edtest::StoreListing(pasterEnds ? storeA : storeB))
             << "the other copy's end took none of the staying copy's files";
 
@@ -448,7 +448,7 @@ TEST(ProgramSharedStore, PicturesPastedIntoAnotherCopyStayWithBothWhicheverCopyE
         // photograph with its bytes.
         const std::wstring saved = pasterEnds ? reportA : reportB;
         ASSERT_NO_FATAL_FAILURE(RenameShownSection(staying, L"Kept"));
-        ASSERT_TRUE(SaveByKeys(staying, saved));
+        ASSERT_TRUE(SaveReportByKeys(staying, saved));
         EXPECT_EQ(sources, SavedPictures(saved)) << "pictures inside";
         const std::wstring archive = folder.Path() + L"Archive.otd";
         ASSERT_TRUE(SaveArchiveByKeys(staying, archive));
@@ -465,14 +465,14 @@ TEST(ProgramSharedStore, PicturesPastedIntoAnotherCopyStayWithBothWhicheverCopyE
         KeepForReaders("OT_PDF_CHECK_DIR", folder.Path() + L"Shared.expect", (kept + L".expect").c_str());
         ASSERT_TRUE(ChoosePicturesBeside(staying));
         ASSERT_NO_FATAL_FAILURE(RenameShownSection(staying, L"Beside"));
-        ASSERT_TRUE(SaveByKeys(staying, saved));
+        ASSERT_TRUE(SaveReportByKeys(staying, saved));
         EXPECT_EQ(sources, SavedPictures(saved)) << "pictures beside";
         EXPECT_TRUE(staying.CloseWithoutSaving());
         // The copier kept what the clipboard names: a start takes it once the clipboard holds none.
         ClearClipboard();
         CProgramRun next;
         ASSERT_TRUE(next.Start());
-        EXPECT_FALSE(Exists(edtest::ProgramStoreFolder() + storeA));
+        EXPECT_FALSE(IsFile(edtest::ProgramStoreFolder() + storeA));
     }
 }
 
@@ -494,7 +494,7 @@ TEST(ProgramSharedStore, WithoutItsFolderTheStoreTakesTheTemporaryOneAndWithNoFo
         ASSERT_TRUE(program.Start(L"\"" + report + L"\""));
         ASSERT_TRUE(edtest::WaitFor([&] { return TreeCount(program) == 2; }));
         ASSERT_NO_FATAL_FAILURE(RenameShownSection(program, L"Saved"));
-        ASSERT_TRUE(SaveByKeys(program, report));
+        ASSERT_TRUE(SaveReportByKeys(program, report));
         EXPECT_EQ(sources, SavedPictures(report)) << "the report saved over its own file keeps every picture";
         EXPECT_TRUE(program.CloseWithoutSaving());
     }
@@ -564,7 +564,7 @@ TEST(ProgramSharedStore, WithoutItsFolderTheStoreTakesTheTemporaryOneAndWithNoFo
         edtest::PressChord(VK_CONTROL, 'S');
         HWND saveAs = fresh.WaitForDialogWith(kFileNameCombo);
         ASSERT_TRUE(saveAs && edtest::AnswerFileDialogByKeys(saveAs, named)) << fresh.Shows();
-        ASSERT_TRUE(edtest::WaitFor([&] { return Exists(named) && !fresh.FindDialog(); })) << fresh.Shows();
+        ASSERT_TRUE(edtest::WaitFor([&] { return IsFile(named) && !fresh.FindDialog(); })) << fresh.Shows();
         test_support::WriteWindowScreenshot(fresh.Main(), full ? L"program_shared_store_full_disk_wizard_saved"
                                                                : L"program_shared_store_no_folder_wizard_saved");
         EXPECT_NE(std::string::npos, ReadFileBytes(named).find("Preview FileFormat='bmp'>"));
@@ -627,7 +627,7 @@ TEST(ProgramSharedStore, AKilledCopysFilesGoAtTheNextStartWhileARunningCopyKeeps
     ASSERT_TRUE(edtest::WaitFor([&] { return TreeCount(killed) == 2; }));
     const std::wstring killedStore = NewStoreFolder(before);
     ASSERT_FALSE(killedStore.empty());
-    ASSERT_TRUE(Answers(running));
+    ASSERT_TRUE(Responds(running));
     const std::map<std::wstring, uint64_t> runningFiles = edtest::StoreListing(runningStore);
     ASSERT_GE(runningFiles.size(), size_t(kPhotosPerReport));
     ASSERT_GE(edtest::StoreListing(killedStore).size(), size_t(kPhotosPerReport));
@@ -639,10 +639,10 @@ TEST(ProgramSharedStore, AKilledCopysFilesGoAtTheNextStartWhileARunningCopyKeeps
     CProgramRun next;
     ASSERT_TRUE(next.Start());
     EXPECT_TRUE(edtest::StoreListing(killedStore).empty());
-    EXPECT_FALSE(Exists(edtest::ProgramStoreFolder() + killedStore));
+    EXPECT_FALSE(IsFile(edtest::ProgramStoreFolder() + killedStore));
     EXPECT_EQ(runningFiles, edtest::StoreListing(runningStore));
     EXPECT_TRUE(next.CloseWithoutSaving());
-    ASSERT_TRUE(Answers(running));
+    ASSERT_TRUE(Responds(running));
     EXPECT_EQ(runningFiles, edtest::StoreListing(runningStore));
     EXPECT_TRUE(running.CloseWithoutSaving());
 }
@@ -674,7 +674,7 @@ TEST(ProgramSharedStore, AReportSavedAsAnArchiveGoesOnWithItsOwnPicturesWhenTheA
     const std::wstring moved = folder.Path() + L"moved away";
     ASSERT_TRUE(::MoveFileW(archiveFolder.substr(0, archiveFolder.size() - 1).c_str(), moved.c_str()));
     ASSERT_NO_FATAL_FAILURE(RenameShownSection(program, L"Renamed"));
-    ASSERT_TRUE(SaveByKeys(program, report));
+    ASSERT_TRUE(SaveReportByKeys(program, report));
     EXPECT_EQ(sources, SavedPictures(report)) << "every picture of the report's own file is whole";
     EXPECT_NE(ReadFileBytes(report).find("Renamed"), std::string::npos);
     EXPECT_EQ(storeFiles.size(), edtest::StoreListing(store).size());

@@ -263,7 +263,7 @@ HWND Sheet()
     return classlib_test::FindThreadDialog(nullptr, 0x3020);  // the sheet's tab control
 }
 
-HWND Page(int index)
+HWND SheetPage(int index)
 {
     HWND sheet = Sheet();
     if (!sheet)
@@ -272,7 +272,7 @@ HWND Page(int index)
     return reinterpret_cast<HWND>(::SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
 }
 
-std::wstring ItemText(HWND page, int id)
+std::wstring PageItemText(HWND page, int id)
 {
     wchar_t text[64] = {};
     ::GetDlgItemTextW(page, id, text, 64);
@@ -283,7 +283,7 @@ std::wstring ItemText(HWND page, int id)
 std::function<bool()> OnPage(int index, std::function<void(HWND)> action)
 {
     return [index, action] {
-        HWND page = Page(index);
+        HWND page = SheetPage(index);
         if (!page)
             return false;
         action(page);
@@ -291,7 +291,7 @@ std::function<bool()> OnPage(int index, std::function<void(HWND)> action)
     };
 }
 
-std::function<bool()> Press(int button)
+std::function<bool()> PressSheetButton(int button)
 {
     return [button] {
         HWND sheet = Sheet();
@@ -318,7 +318,7 @@ TEST(TextPropertiesSheet, ReportsOnlyTheFieldsTheUserTouched)
         uint8_t alignment;
         float firstLine;
     } cases[] = {
-        {"untouched", {Press(PSBTN_OK)}, true, 0, 0, RGB(1, 2, 3), 0, 50.0f},
+        {"untouched", {PressSheetButton(PSBTN_OK)}, true, 0, 0, RGB(1, 2, 3), 0, 50.0f},
         {"colour dialog cancelled",
          {OnPage(0, [](HWND page) {
               ::PostMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_TXT_COLOR, BN_CLICKED),
@@ -330,7 +330,7 @@ TEST(TextPropertiesSheet, ReportsOnlyTheFieldsTheUserTouched)
                   ::PostMessageW(colors, WM_COMMAND, IDCANCEL, 0);
               return colors != nullptr;
           },
-          Press(PSBTN_OK)},
+          PressSheetButton(PSBTN_OK)},
          true, CKWCharFormat::kMaskColor, 0, RGB(1, 2, 3), 0, 50.0f},
         {"first line 12.5 and centre",
          {OnPage(1,
@@ -338,15 +338,15 @@ TEST(TextPropertiesSheet, ReportsOnlyTheFieldsTheUserTouched)
                      ::SetDlgItemTextW(page, IDC_TXT_FIRST_LINE, L"12.5");
                      ::SendMessageW(::GetDlgItem(page, IDC_TXT_ALIGN_CENTRE), BM_CLICK, 0, 0);
                  }),
-          Press(PSBTN_OK)},
+          PressSheetButton(PSBTN_OK)},
          true, 0, CKWParaFormat::kMaskFirstLine | CKWParaFormat::kMaskAlign, RGB(1, 2, 3), 1, 125.0f},
         {"letters from the left",
          {OnPage(1,
                  [&](HWND page) {
-                     leftShown = ItemText(page, IDC_TXT_FROM_LEFT);
+                     leftShown = PageItemText(page, IDC_TXT_FROM_LEFT);
                      ::SetDlgItemTextW(page, IDC_TXT_FROM_LEFT, L"abc");
                  }),
-          Press(PSBTN_OK),
+          PressSheetButton(PSBTN_OK),
           [&] {
               HWND box = classlib_test::FindThreadDialog(Sheet());
               if (!box)
@@ -355,7 +355,7 @@ TEST(TextPropertiesSheet, ReportsOnlyTheFieldsTheUserTouched)
               ::PostMessageW(box, WM_COMMAND, IDOK, 0);
               return true;
           },
-          OnPage(1, [&](HWND page) { leftTyped = ItemText(page, IDC_TXT_FROM_LEFT); }), Press(PSBTN_CANCEL)},
+          OnPage(1, [&](HWND page) { leftTyped = PageItemText(page, IDC_TXT_FROM_LEFT); }), PressSheetButton(PSBTN_CANCEL)},
          false, 0, 0, RGB(1, 2, 3), 0, 50.0f},
     };
     for (const auto& c : cases) {

@@ -20,7 +20,7 @@ using edtest::CProgramRun;
 namespace {
 
 constexpr wchar_t kTemplateListKey[] = L"Software\\Kestrel Works\\OstraTallier\\OTN_Templates";
-constexpr wchar_t kPrefsKey[] = L"Software\\Kestrel Works\\OstraTallier";
+constexpr wchar_t kProgramPrefsKey[] = L"Software\\Kestrel Works\\OstraTallier";
 
 void SetTemplateList(const std::vector<std::wstring>& paths)
 {
@@ -39,7 +39,7 @@ DWORD StoredStartUpMode()
 {
     DWORD mode = 99;
     DWORD bytes = sizeof(mode);
-    ::RegGetValueW(HKEY_CURRENT_USER, kPrefsKey, L"StartUpMode", RRF_RT_REG_DWORD, nullptr, &mode, &bytes);
+    ::RegGetValueW(HKEY_CURRENT_USER, kProgramPrefsKey, L"StartUpMode", RRF_RT_REG_DWORD, nullptr, &mode, &bytes);
     return mode;
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 using filestest::RandomBytes;
 
-std::string Base64(const std::string& bytes)
+std::string Base64Form(const std::string& bytes)
 {
     return XmlBinaryForm(bytes.data(), static_cast<int32_t>(bytes.size()));
 }
@@ -37,7 +37,7 @@ std::string StoredExtension(int32_t id)
 
 std::string ImageElement(int id, const char* format, const std::string& bytes)
 {
-    return "\t\t<Image ID='" + std::to_string(id) + "' FileFormat='" + format + "'>\n" + Base64(bytes) +
+    return "\t\t<Image ID='" + std::to_string(id) + "' FileFormat='" + format + "'>\n" + Base64Form(bytes) +
            "\t\t</Image>\n";
 }
 
@@ -98,7 +98,7 @@ TEST_F(PrePass, ReadsDocumentImagesInOrderWhereverTheReadWindowCutsThem)
 TEST_F(PrePass, ElementsThePassCannotReadExactlyAreLeftToTheParser)
 {
     const std::string a = RandomBytes(10, 4), b = RandomBytes(20, 5), c = RandomBytes(30, 6);
-    const std::string half = Base64(b).substr(0, 12), rest = Base64(b).substr(12);
+    const std::string half = Base64Form(b).substr(0, 12), rest = Base64Form(b).substr(12);
     const struct {
         const char* what;
         std::string element;
@@ -109,15 +109,15 @@ TEST_F(PrePass, ElementsThePassCannotReadExactlyAreLeftToTheParser)
         // A picture of the report is read by its bytes whatever its format claims.
         {"a format too long", ImageElement(2, "jpeg2000", b), true, b},
         {"no extension", ImageElement(3, "..\\x", b), true, b},
-        {"no format", "<Image ID='3'>" + Base64(b) + "</Image>\n", true, b},
+        {"no format", "<Image ID='3'>" + Base64Form(b) + "</Image>\n", true, b},
         {"a path as the format, its '>' past 200 bytes", ImageElement(3, ("C:\\" + std::string(250, 'p')).c_str(), b),
          true, b},
-        {"no ID (the parser's to judge)", "<Image FileFormat='jpg'>" + Base64(b) + "</Image>\n", true, b},
+        {"no ID (the parser's to judge)", "<Image FileFormat='jpg'>" + Base64Form(b) + "</Image>\n", true, b},
         {"empty", "<Image ID='5' FileFormat='jpg'></Image>\n", true, ""},
-        {"a '>' in a value before the format", "<Image ID='6' Title='a>b' FileFormat='jpg'>" + Base64(b) + "</Image>\n",
+        {"a '>' in a value before the format", "<Image ID='6' Title='a>b' FileFormat='jpg'>" + Base64Form(b) + "</Image>\n",
          true, b},
         {"a '>' and quotes in values after the format",
-         "<Image ID='6' FileFormat='jpg' Title='a>b\"' Desc=\"'>'\">" + Base64(b) + "</Image>\n", true, b},
+         "<Image ID='6' FileFormat='jpg' Title='a>b\"' Desc=\"'>'\">" + Base64Form(b) + "</Image>\n", true, b},
         {"a character that is no digit", "<Image ID='9' FileFormat='png'>" + half + "!" + rest + "</Image>\n", false,
          ""},
         {"a bracket inside a CDATA section",
@@ -128,10 +128,10 @@ TEST_F(PrePass, ElementsThePassCannotReadExactlyAreLeftToTheParser)
          ""},
         {"a reference inside", "<Image ID='9' FileFormat='png'>" + half + "&#10;" + rest + "</Image>\n", false, ""},
         {"an element inside", "<Image ID='9' FileFormat='png'>" + half + "<b/>" + rest + "</Image>\n", false, ""},
-        {"a reference in the format", "<Image ID='9' FileFormat='&#112;ng'>" + Base64(b) + "</Image>\n", true, b},
-        {"double quotes and blanks", "<Image\n\tID = \"10\"\tFileFormat=\"png\" >" + Base64(b) + "</Image>\n", true,
+        {"a reference in the format", "<Image ID='9' FileFormat='&#112;ng'>" + Base64Form(b) + "</Image>\n", true, b},
+        {"double quotes and blanks", "<Image\n\tID = \"10\"\tFileFormat=\"png\" >" + Base64Form(b) + "</Image>\n", true,
          b},
-        {"an end tag with a blank", "<Image ID='9' FileFormat='png'>" + Base64(b) + "</Image >\n", false, ""},
+        {"an end tag with a blank", "<Image ID='9' FileFormat='png'>" + Base64Form(b) + "</Image >\n", false, ""},
         {"plain again", ImageElement(7, "tif", c), true, c},
     };
     std::string doc = "<Images SavePicType='0'>\n";
@@ -196,8 +196,8 @@ TEST_F(PrePass, TemplatePicturesAreReadByKindInFileOrder)
 {
     const std::string preview = RandomBytes(500, 7), background = RandomBytes(600, 8);
     const std::string p1 = RandomBytes(40, 10), b1 = RandomBytes(50, 11), b3 = RandomBytes(60, 12);
-    const std::string title = "<TitleTemplate Title='t'>\n\t<TitlePreview FileFormat='png'>\n" + Base64(preview) +
-                              "\t</TitlePreview>\n\t<TitleBgImage FileFormat='jpg'>\n" + Base64(background) +
+    const std::string title = "<TitleTemplate Title='t'>\n\t<TitlePreview FileFormat='png'>\n" + Base64Form(preview) +
+                              "\t</TitlePreview>\n\t<TitleBgImage FileFormat='jpg'>\n" + Base64Form(background) +
                               "\t</TitleBgImage>\n</TitleTemplate>\n";
     const CXmlPreprocessFile::Images titleFound = Scan(filestest::WithCrLf(title));
     EXPECT_EQ(Read(titleFound, kXmlTitlePreview), (Found{{true, preview}}));
@@ -206,14 +206,14 @@ TEST_F(PrePass, TemplatePicturesAreReadByKindInFileOrder)
 
     const std::string doc = "<TallierDocument>\n"
                             "\t<LeafTemplate ID='4' FileName='a.otl'>\n"
-                            "\t\t<LeafPreview FileFormat='png'>\n" + Base64(p1) + "\t\t</LeafPreview>\n"
-                            "\t\t<LeafBgImage FileFormat='png'>\n" + Base64(b1) + "\t\t</LeafBgImage>\n"
+                            "\t\t<LeafPreview FileFormat='png'>\n" + Base64Form(p1) + "\t\t</LeafPreview>\n"
+                            "\t\t<LeafBgImage FileFormat='png'>\n" + Base64Form(b1) + "\t\t</LeafBgImage>\n"
                             "\t</LeafTemplate>\n"
                             "\t<LeafTemplate ID='9' FileName='b.otl'>\n"
                             "\t</LeafTemplate>\n"
                             "\t<LeafTemplate ID='12' FileName='c.otl'>\n"
                             "\t\t<LeafPreview FileFormat='png'>&#65;AAA</LeafPreview>\n"
-                            "\t\t<LeafBgImage FileFormat='gif'>\n" + Base64(b3) + "\t\t</LeafBgImage>\n"
+                            "\t\t<LeafBgImage FileFormat='gif'>\n" + Base64Form(b3) + "\t\t</LeafBgImage>\n"
                             "\t</LeafTemplate>\n"
                             "</TallierDocument>\n";
     const CXmlPreprocessFile::Images found = Scan(filestest::WithCrLf(doc));
@@ -242,7 +242,7 @@ TEST_F(PrePass, ImagesOfTensOfMegabytesAreDecodedStraightIntoTheStore)
 
 namespace {
 
-// The Base64 text in lines of 76 characters.
+// The Base64Form text in lines of 76 characters.
 std::string Wrapped(const std::string& text)
 {
     std::string lines;
@@ -256,7 +256,7 @@ std::string Wrapped(const std::string& text)
 TEST_F(PrePass, Base64IsReadInEveryFormTheFileMayHoldIt)
 {
     const std::string bytes = RandomBytes(3000, 21);
-    const std::string text = Base64(bytes);
+    const std::string text = Base64Form(bytes);
     const std::string half = text.substr(0, 1500), rest = text.substr(1500);
     const struct {
         const char* what;
@@ -289,7 +289,7 @@ TEST_F(PrePass, Base64IsReadInEveryFormTheFileMayHoldIt)
 TEST_F(PrePass, LongRunsOfDigitsAreHandedToTheParserWithTheirPlace)
 {
     const std::string large = RandomBytes(300000, 22), small = RandomBytes(3000, 23);
-    const std::string text = Base64(large);
+    const std::string text = Base64Form(large);
     const std::string digits = text.substr(0, text.find('='));
     const std::string file = filestest::WithCrLf(
         "<Images SavePicType='0' Count='5'>\n" + ImageElement(1, "jpg", large) + ImageElement(2, "jpg", small) +
@@ -322,7 +322,7 @@ TEST_F(PrePass, APictureStillHeldIsTakenAgainWhenItsPlaceDecodesToTheSameBytes)
                                    ImageElement(2, "png", small) + "</Images>\n");
     };
     const size_t before = OwnStoreFileCount();
-    const CXmlPreprocessFile::Images held = Scan(document(Base64(large)));
+    const CXmlPreprocessFile::Images held = Scan(document(Base64Form(large)));
     ASSERT_EQ(Images(held).size(), 2u);
     EXPECT_EQ(OwnStoreFileCount(), before + 2);
     // The second picture stands at another place when the first one's text differs in length.
@@ -333,11 +333,11 @@ TEST_F(PrePass, APictureStillHeldIsTakenAgainWhenItsPlaceDecodesToTheSameBytes)
         bool firstTaken;
         bool secondTaken;
     } cases[] = {
-        {"the same file again", Base64(large), large, true, true},
-        {"other bytes of the same length", Base64(other), other, false, true},
-        {"the same bytes in lines", Wrapped(Base64(large)), large, true, false},
-        {"a longer picture", Base64(large + "x"), large + "x", false, false},
-        {"a shorter picture", Base64(large.substr(3)), large.substr(3), false, false},
+        {"the same file again", Base64Form(large), large, true, true},
+        {"other bytes of the same length", Base64Form(other), other, false, true},
+        {"the same bytes in lines", Wrapped(Base64Form(large)), large, true, false},
+        {"a longer picture", Base64Form(large + "x"), large + "x", false, false},
+        {"a shorter picture", Base64Form(large.substr(3)), large.substr(3), false, false},
     };
     for (const auto& c : cases) {
         const CXmlPreprocessFile::Images again = Scan(document(c.text));

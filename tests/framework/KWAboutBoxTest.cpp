@@ -35,6 +35,8 @@ private:
 class CAgedAboutDialog : public CKWAboutDialog {
 public:
     CAgedAboutDialog() : CKWAboutDialog(IDD_KW_ABOUT) {}
+    // The delay counts from now, however long the box took to come up.
+    void StartCounting() { m_startTick = ::GetTickCount(); }
     void Age(DWORD ms) { m_startTick -= ms; }
 };
 
@@ -60,6 +62,9 @@ TEST(AboutBox, CreditsWaitThreeSecondsThenScrollOneStepPerTick)
     box.m_firstLinkTarget = L"www.kestrelworks.example/ostratallier/";
     box.m_secondLinkText = L"Kestrel Works";
     ASSERT_TRUE(box.Create(IDD_KW_ABOUT));
+    // The test gives the ticks itself: the box's own would scroll the credits
+    // once a loaded machine took the delay to bring the box up.
+    box.KillTimer(CKWAboutDialog::kTimerId);
     box.ShowWindow(SW_SHOW);
     kwwin::Pump();
 
@@ -67,6 +72,7 @@ TEST(AboutBox, CreditsWaitThreeSecondsThenScrollOneStepPerTick)
     ::GetDlgItemTextW(box.m_hWnd, IDC_KW_ABOUT_VERSION, version, 64);
     EXPECT_STREQ(L"Version 2.1.3.4", version);
 
+    box.StartCounting();
     box.SendMessage(WM_TIMER, 7);
     EXPECT_EQ(0, box.GetCredits().GetOffset());
     box.Age(3000);

@@ -32,7 +32,7 @@ void ExpectPixels(const GdiPlusCanvas& canvas, const std::vector<Probe>& probes,
 void Fill(IKWGraphics& g, uint32_t argb) { EXPECT_EQ(0, g.FillPath(GdiPlusCanvas::Solid(argb))); }
 
 // An image holder filled with one colour.
-void MakeImage(CKWGdipBitmap& image, int width, int height, uint32_t argb)
+void FillImage(CKWGdipBitmap& image, int width, int height, uint32_t argb)
 {
     ASSERT_TRUE(image.Create(width, height));
     CKWGdiPlusDraw draw(image);
@@ -44,7 +44,7 @@ void MakeImage(CKWGdipBitmap& image, int width, int height, uint32_t argb)
 TEST(KWGdiPlusDraw, PathsTransformsAndClipsPaintTheirPixels)
 {
     CKWGdipBitmap image;
-    MakeImage(image, 10, 10, kBlue);
+    FillImage(image, 10, 10, kBlue);
     const struct {
         const char* name;
         std::function<void(IKWGraphics&, GdiPlusCanvas&)> draw;
@@ -268,7 +268,7 @@ TEST(KWGdiPlusDraw, GradientIsStretchedOverThePath)
 TEST(KWGdiPlusDraw, ImageClipRestoresTheClipBefore)
 {
     CKWGdipBitmap image;
-    MakeImage(image, 100, 100, kBlue);
+    FillImage(image, 100, 100, kBlue);
     GdiPlusCanvas canvas;
     ASSERT_TRUE(canvas.IsReady());
     IKWGraphics& g = canvas.Draw();

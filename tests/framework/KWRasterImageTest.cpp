@@ -13,7 +13,7 @@ using namespace rastertest;
 
 namespace {
 
-std::vector<uint8_t> Block(uint32_t width, uint32_t height, uint32_t stride, size_t size)
+std::vector<uint8_t> PixelBlock(uint32_t width, uint32_t height, uint32_t stride, size_t size)
 {
     std::vector<uint8_t> block(size < 12 ? 12 : size, 0);
     Put32(block, 0, width);
@@ -59,12 +59,12 @@ TEST(KWRasterImage, BlockValidity)
         {1, 1, 4, 11, false},                // not even a header
     };
     for (const Case& c : cases) {
-        std::vector<uint8_t> block = Block(c.width, c.height, c.stride, c.blockSize);
+        std::vector<uint8_t> block = PixelBlock(c.width, c.height, c.stride, c.blockSize);
         EXPECT_EQ(c.valid, KWIsRasterBlockValid(block.data(), c.blockSize))
             << c.width << "x" << c.height << " stride " << c.stride << " in " << c.blockSize;
     }
     EXPECT_FALSE(KWIsRasterBlockValid(nullptr, 100));
-    std::vector<uint8_t> block = Block(1, 1, 4, 16);
+    std::vector<uint8_t> block = PixelBlock(1, 1, 4, 16);
     EXPECT_FALSE(KWIsRasterBlockValid(block.data(), KW_RASTER_MAX_BLOCK + 1));
 }
 

@@ -30,7 +30,7 @@ std::string NarrowChars(const wchar_t* text)
     return out;
 }
 
-std::string Positions(const CTalPositionList& positions)
+std::string PositionText(const CTalPositionList& positions)
 {
     std::string out;
     for (int32_t position : positions)
@@ -229,7 +229,7 @@ std::string CFakeSectionTree::Describe() const
 
 std::string CFakeDocumentViews::Positions(const CTalPositionList& positions)
 {
-    return taldoc::Positions(positions);
+    return taldoc::PositionText(positions);
 }
 
 std::string CFakeDocumentViews::NameOf(const CTalSection* section)
@@ -475,7 +475,7 @@ bool FileExists(const std::wstring& path)
 
 namespace {
 
-void DescribeSection(std::ostringstream& out, const CTalSection* section, int depth)
+void DescribeSectionTree(std::ostringstream& out, const CTalSection* section, int depth)
 {
     out << std::string(static_cast<size_t>(depth) * 2, ' ') << NameOf(section) << " own "
         << int(section->GetOwnTemplate()) << " template " << NarrowChars(section->GetTemplateName()) << " note \""
@@ -484,7 +484,7 @@ void DescribeSection(std::ostringstream& out, const CTalSection* section, int de
         out << std::string(static_cast<size_t>(depth) * 2 + 2, ' ') << "picture " << picture->GetPictureId() << " "
             << NarrowChars(picture->GetTitle()) << " angle " << picture->GetAngle() << "\n";
     for (const CKWRefPtr<CTalSection>& child : section->GetSubSections())
-        DescribeSection(out, child.Get(), depth + 1);
+        DescribeSectionTree(out, child.Get(), depth + 1);
 }
 
 }  // namespace
@@ -492,7 +492,7 @@ void DescribeSection(std::ostringstream& out, const CTalSection* section, int de
 std::string DescribeReport(const CTalSection* heading)
 {
     std::ostringstream out;
-    DescribeSection(out, heading, 0);
+    DescribeSectionTree(out, heading, 0);
     return out.str();
 }
 

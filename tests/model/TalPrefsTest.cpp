@@ -38,7 +38,7 @@ std::wstring Text(const CString& s)
 }
 
 // Every field, as one comparable record.
-std::vector<std::wstring> Fields(const CTalPrefs& p)
+std::vector<std::wstring> PrefFields(const CTalPrefs& p)
 {
     int32_t l, t, r, b;
     p.GetGalleryRect(l, t, r, b);
@@ -60,14 +60,14 @@ TEST(CTalPrefs, DefaultsStayWhenNothingIsStored)
     const std::vector<std::wstring> defaults = {L"1", L"0", L"", L"", L"", L"Templates\\default.otn", L"",
                                                 L"32768", L"0", L"128", L"1", folder, folder,
                                                 L"20", L"40", L"200", L"240", L"0", L"0"};
-    EXPECT_EQ(defaults, Fields(prefs));
+    EXPECT_EQ(defaults, PrefFields(prefs));
     prefs.Load(scratch.Path().c_str());
-    EXPECT_EQ(defaults, Fields(prefs)) << "a missing key changes nothing";
+    EXPECT_EQ(defaults, PrefFields(prefs)) << "a missing key changes nothing";
 
     // An existing key without values changes nothing either.
     ASSERT_TRUE(scratch.SetDword(scratch.Path(), L"Unrelated", 1));
     prefs.Load(scratch.Path().c_str());
-    EXPECT_EQ(defaults, Fields(prefs));
+    EXPECT_EQ(defaults, PrefFields(prefs));
 }
 
 TEST(CTalPrefs, SaveAndLoadRoundTrip)
@@ -107,9 +107,9 @@ TEST(CTalPrefs, SaveAndLoadRoundTrip)
 
     CTalPrefs loaded;
     loaded.Load(key.c_str());
-    std::vector<std::wstring> expected = Fields(saved);
+    std::vector<std::wstring> expected = PrefFields(saved);
     expected[3] = L"C:\\Watermarks\\";  // both picture folders load the one stored value
-    EXPECT_EQ(expected, Fields(loaded));
+    EXPECT_EQ(expected, PrefFields(loaded));
 }
 
 TEST(CTalPrefs, LoadTakesEachValueThatCanBeRead)

@@ -7,7 +7,7 @@
 
 namespace {
 
-typedef std::vector<uint32_t> Counts;
+typedef std::vector<uint32_t> CountList;
 typedef std::vector<std::string> Log;
 
 TEST(KWTextDataLookup, RunIndexAtPosIsStrictAndEndsAtTheText)
@@ -122,10 +122,10 @@ TEST(KWTextDataLookup, ExpandToParagraphs)
 
 struct ReplaceCase {
     const char* name;
-    Counts runs;
+    CountList runs;
     int start, end;
     const wchar_t* insert;
-    Counts wantRuns;
+    CountList wantRuns;
 };
 
 TEST(KWTextDataReplace, RunsFollowTheReplacement)
@@ -170,9 +170,9 @@ TEST(KWTextDataReplace, ParagraphsFollowWithoutTheBoundaryRule)
     CKWTextData text;
     FillText(text, L"ab\ncd\nef", {8}, {3, 3, 2});
     text.ReplaceText(L"X", 1, 3, 3);  // at the start of paragraph 1: it grows, not paragraph 0
-    EXPECT_EQ((Counts{3, 4, 2}), ParaCounts(text));
+    EXPECT_EQ((CountList{3, 4, 2}), ParaCounts(text));
     text.ReplaceText(nullptr, 0, 3, 7);  // the whole of paragraph 1
-    EXPECT_EQ((Counts{3, 2}), ParaCounts(text));
+    EXPECT_EQ((CountList{3, 2}), ParaCounts(text));
     EXPECT_STREQ(L"ab\nef", text.GetText().GetString());
 }
 
@@ -192,7 +192,7 @@ TEST(KWTextDataReplace, HooksComeBeforeAndNotificationsAfter)
         "TextChanged [aXYe]",
     };
     EXPECT_EQ(want, text.log);
-    EXPECT_EQ((Counts{3, 1}), RunCounts(text));
+    EXPECT_EQ((CountList{3, 1}), RunCounts(text));
 }
 
 TEST(KWTextDataReplace, EmptyReplacementAndReadOnlyText)
@@ -208,8 +208,8 @@ TEST(KWTextDataReplace, EmptyReplacementAndReadOnlyText)
     EXPECT_TRUE(text.log.empty());
     text.SetReadOnly(false);
     text.SetText(L"longer text");
-    EXPECT_EQ((Counts{11}), RunCounts(text));
-    EXPECT_EQ((Counts{11}), ParaCounts(text));
+    EXPECT_EQ((CountList{11}), RunCounts(text));
+    EXPECT_EQ((CountList{11}), ParaCounts(text));
 }
 
 // --- Normalizing ---
@@ -218,11 +218,11 @@ TEST(KWTextDataNormalize, RunsAndParagraphs)
 {
     struct Case {
         const char* name;
-        Counts runs;
+        CountList runs;
         bool equalFormats;
-        Counts wantRuns;
-        Counts paras;
-        Counts wantParas;
+        CountList wantRuns;
+        CountList paras;
+        CountList wantParas;
     };
     const Case cases[] = {
         {"3/0/2 equal runs merge to 5", {3, 0, 2}, true, {5}, {5}, {5}},
@@ -257,7 +257,7 @@ TEST(KWTextDataNormalize, AnEmptyTextKeepsOneEmptyRun)
     CKWTextData text;
     FillText(text, L"", {0, 0, 3});
     text.NormalizeRuns();
-    EXPECT_EQ((Counts{0}), RunCounts(text));
+    EXPECT_EQ((CountList{0}), RunCounts(text));
 }
 
 // --- Format requests ---
@@ -277,7 +277,7 @@ TEST(KWTextDataFormat, BoldInsideOneRunSplitsItInOrder)
         "SetRunStyle 1 was 0", "RunsChanged",
     };
     EXPECT_EQ(want, text.log);
-    EXPECT_EQ((Counts{3, 3, 4}), RunCounts(text));
+    EXPECT_EQ((CountList{3, 3, 4}), RunCounts(text));
     EXPECT_EQ(0, text.GetRun(0).m_style);
     EXPECT_EQ(CKWCharFormat::kBold, text.GetRun(1).m_style);
     EXPECT_EQ(0, text.GetRun(2).m_style);
@@ -300,7 +300,7 @@ TEST(KWTextDataFormat, RequestsThatChangeNothingSendNothing)
     paraRequest.m_count = CKWParaFormat::kMaskAlign;
     text.SetParaFormatInRange(0, 3, paraRequest);
     EXPECT_TRUE(text.log.empty());
-    EXPECT_EQ((Counts{10}), RunCounts(text));
+    EXPECT_EQ((CountList{10}), RunCounts(text));
 }
 
 TEST(KWTextDataFormat, FieldsByMask)
@@ -366,7 +366,7 @@ TEST(KWTextDataFormat, ParagraphRequestWidensToWholeParagraphs)
         "SetParaAlign 1 was 0", "SetParaLeftIndent 1", "ParasChanged",
     };
     EXPECT_EQ(want, text.log);
-    EXPECT_EQ((Counts{3, 3, 2}), ParaCounts(text));
+    EXPECT_EQ((CountList{3, 3, 2}), ParaCounts(text));
     EXPECT_EQ(CKWParaFormat::kAlignCenter, text.GetPara(1).m_align);
     EXPECT_EQ(25.0f, text.GetPara(1).m_leftIndent);
     EXPECT_EQ(CKWParaFormat::kAlignLeft, text.GetPara(2).m_align);
@@ -381,7 +381,7 @@ TEST(KWTextDataFormat, ReadOnlyTextIgnoresRequests)
     request.m_count = CKWCharFormat::kBold;
     request.m_style = CKWCharFormat::kBold;
     text.SetCharFormatInRange(0, 3, request);
-    EXPECT_EQ((Counts{6}), RunCounts(text));
+    EXPECT_EQ((CountList{6}), RunCounts(text));
     EXPECT_EQ(0, text.GetRun(0).m_style);
 }
 
@@ -494,8 +494,8 @@ TEST(KWTextDataRecords, CopyIsDeep)
     CKWTextData copy;
     copy.Copy(source);
     source.GetRunPtr(0)->m_count = 99;
-    EXPECT_EQ((Counts{1, 3}), RunCounts(copy));
-    EXPECT_EQ((Counts{4}), ParaCounts(copy));
+    EXPECT_EQ((CountList{1, 3}), RunCounts(copy));
+    EXPECT_EQ((CountList{4}), ParaCounts(copy));
     EXPECT_EQ(2, copy.GetBoxAttributes().growMode);
     EXPECT_EQ(9u, copy.GetBoxAttributes().extra);
     EXPECT_STREQ(L"abcd", copy.GetText().GetString());

@@ -57,10 +57,6 @@ protected:
             onLater(*this);
         return 0;
     }
-    afx_msg void OnTimer(UINT_PTR nIDEvent) {
-        KillTimer(nIDEvent);
-        OnLater(0, 0);
-    }
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -69,13 +65,14 @@ private:
 
 BEGIN_MESSAGE_MAP(CTestPage, CPropertyPage)
     ON_MESSAGE(WM_APP + 1, OnLater)
-    ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 class CTestSheet : public CPropertySheet {
 public:
     CTestSheet(CWnd* pParent, UINT iSelectPage) : CPropertySheet(L"Sheet", pParent, iSelectPage) {}
     bool timedOut = false;
+    // Run once, when the modal loop first finds its queue empty.
+    std::function<void(CTestSheet&)> onFirstIdle;
 
     BOOL OnInitDialog() override {
         BOOL bResult = CPropertySheet::OnInitDialog();
@@ -88,11 +85,20 @@ protected:
         timedOut = true;
         EndDialog(-2);
     }
+    afx_msg LRESULT OnKickIdle(WPARAM, LPARAM) {
+        if (onFirstIdle) {
+            auto action = onFirstIdle;
+            onFirstIdle = nullptr;
+            action(*this);
+        }
+        return 0;
+    }
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CTestSheet, CPropertySheet)
     ON_WM_TIMER()
+    ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
 END_MESSAGE_MAP()
 
 void PressLater(CTestPage& page, int nButton) {
@@ -176,13 +182,10 @@ TEST(CPropertySheet, SheetIsShownWhenTheLoopFirstIdles) {
     sheet.AddPage(&page);
     BOOL visibleAtFirst = TRUE;
     BOOL visibleLater = FALSE;
-    page.onFirstActive = [&](CTestPage& p) {
-        visibleAtFirst = sheet.IsWindowVisible();
-        p.SetTimer(1, 100);  // timers come after the loop has idled
-    };
-    page.onLater = [&](CTestPage& p) {
-        visibleLater = sheet.IsWindowVisible();
-        PressLater(p, PSBTN_OK);
+    page.onFirstActive = [&](CTestPage&) { visibleAtFirst = sheet.IsWindowVisible(); };
+    sheet.onFirstIdle = [&](CTestSheet& s) {
+        visibleLater = s.IsWindowVisible();
+        s.PostMessage(PSM_PRESSBUTTON, PSBTN_OK);
     };
     EXPECT_EQ(IDOK, sheet.DoModal());
     EXPECT_FALSE(sheet.timedOut);

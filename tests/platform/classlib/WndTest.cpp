@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -300,14 +301,29 @@ namespace {
 class CIdleCountingWnd : public CWnd {
 public:
     int idleUpdates = 0;
+    // The loop's owner ends the loop at the first idle update that finds the
+    // temporary objects deleted (by an earlier idle); until then it wakes the
+    // loop for another idle a little later each time, so that the clean-up
+    // after an update gets its turn however slowly the loop runs.
+    bool endsLoop = false;
 
 protected:
-    afx_msg void OnIdleUpdateCmdUI() { ++idleUpdates; }
-    afx_msg void OnTimer(UINT_PTR nIDEvent) {
-        KillTimer(nIDEvent);
-        ::PostQuitMessage(3);
+    afx_msg void OnIdleUpdateCmdUI() {
+        ++idleUpdates;
+        if (!endsLoop)
+            return;
+        if (afxMapHWND()->GetTemporaryCount() == 0 && afxMapHDC()->GetTemporaryCount() == 0) {
+            ::PostQuitMessage(3);
+        } else {
+            SetTimer(1, m_wakeAfter);
+            m_wakeAfter = std::min<UINT>(2 * m_wakeAfter, 1000);
+        }
     }
+    afx_msg void OnTimer(UINT_PTR nIDEvent) { KillTimer(nIDEvent); }
     DECLARE_MESSAGE_MAP()
+
+private:
+    UINT m_wakeAfter = 10;
 };
 
 BEGIN_MESSAGE_MAP(CIdleCountingWnd, CWnd)
@@ -327,6 +343,7 @@ TEST(CWinThread, IdleTimeUpdatesTheWindowsAndDeletesTemporaryObjects) {
     ASSERT_TRUE(grandchild.Create(nullptr, L"grandchild", 0, CRect(0, 0, 5, 5), &child, 2));
     main.ShowWindow(SW_SHOWNA);
     app.m_pMainWnd = &main;
+    main.endsLoop = true;
 
     HWND hRaw = CreateRawWindow(main.m_hWnd);
     CWnd* pTemp = CWnd::FromHandle(hRaw);
@@ -335,12 +352,16 @@ TEST(CWinThread, IdleTimeUpdatesTheWindowsAndDeletesTemporaryObjects) {
     EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(hRaw));
     EXPECT_GE(afxMapHWND()->GetTemporaryCount(), 1u);
 
-    main.SetTimer(1, 200);
+    // The loop ends only through an idle update that finds the temporary
+    // objects gone; the watchdog ends it when idle time never does both.
     int code;
     {
-        classlib_test::Watchdog watchdog(5000);
+        classlib_test::Watchdog watchdog(30000);
         code = app.Run();
-        EXPECT_FALSE(watchdog.Fired());
+        EXPECT_FALSE(watchdog.Fired()) << "within 30 s the loop's idle time made " << main.idleUpdates
+                                       << " updates and left " << afxMapHWND()->GetTemporaryCount()
+                                       << " temporary windows and " << afxMapHDC()->GetTemporaryCount()
+                                       << " temporary device contexts";
     }
     EXPECT_EQ(3, code);
     EXPECT_GT(main.idleUpdates, 0);

@@ -63,7 +63,7 @@ std::vector<uint8_t> MutateMostlyCodedData(std::vector<uint8_t> bytes, std::mt19
     return bytes;
 }
 
-uint32_t Field(const std::vector<uint8_t>& record, size_t at)
+uint32_t RecordField(const std::vector<uint8_t>& record, size_t at)
 {
     uint32_t value = 0;
     std::memcpy(&value, &record[at], 4);
@@ -74,7 +74,7 @@ uint32_t Field(const std::vector<uint8_t>& record, size_t at)
 bool ReadsWhole(const std::string& path, int32_t width, int32_t height)
 {
     const std::vector<uint8_t> record = ReadFile(path);
-    return record.size() >= 12 && int32_t(Field(record, 0)) == width && int32_t(Field(record, 4)) == height &&
+    return record.size() >= 12 && int32_t(RecordField(record, 0)) == width && int32_t(RecordField(record, 4)) == height &&
            record.size() == 12 + size_t(width) * size_t(height) * 4;
 }
 
