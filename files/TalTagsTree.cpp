@@ -15,6 +15,7 @@
 #include "model/TalPicture.h"
 #include "model/TalSection.h"
 #include "model/TalTextNote.h"
+#include "platform/classlib/FileFind.h"
 
 #include <windows.h>
 
@@ -53,18 +54,15 @@ bool IsOtherReportsPictureFolder(const CString& folder, const CString& documentP
     const CString name = GetPathFileName(folder, true), suffix = L" Images";
     if (name.GetLength() <= suffix.GetLength() || name.Right(suffix.GetLength()).CompareNoCase(suffix) != 0)
         return false;
-    const CString above = GetPathDirectory(folder) + L"\\";
-    WIN32_FIND_DATAW found;
-    HANDLE search = ::FindFirstFileW(above + name.Left(name.GetLength() - suffix.GetLength()) + L"*", &found);
-    bool other = false;
-    for (BOOL more = search != INVALID_HANDLE_VALUE; more && !other; more = ::FindNextFileW(search, &found)) {
-        const CString report = above + found.cFileName;
-        other = !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && report.CompareNoCase(documentPath) != 0 &&
-                CTalPictureRelocation::GetPictureFolder(report).CompareNoCase(folder + L"\\") == 0;
+    CFileFind find;
+    BOOL more = find.FindFile(GetPathDirectory(folder) + L"\\" + name.Left(name.GetLength() - suffix.GetLength()) + L"*");
+    while (more) {
+        more = find.FindNextFile();
+        if (!find.IsDirectory() && find.GetFilePath().CompareNoCase(documentPath) != 0 &&
+            CTalPictureRelocation::GetPictureFolder(find.GetFilePath()).CompareNoCase(folder + L"\\") == 0)
+            return true;
     }
-    if (search != INVALID_HANDLE_VALUE)
-        ::FindClose(search);
-    return other;
+    return false;
 }
 
 }  // namespace
@@ -402,13 +400,12 @@ CString CTalTags::PictureName(const CString& text, int32_t mode)
         // picture folder, where that names a file.
         CString folder = CTalPictureRelocation::GetPictureFolder(GetLoad()->path);
         folder.MakeLower();
-        auto own = [this, &folder](const CString& name) {
-            bool safe = false;
-            CString directory = GetPathDirectory(PicturePath(name, 2, safe)) + L"\\";
+        auto own = [&folder](const CString& path) {
+            CString directory = GetPathDirectory(path) + L"\\";
             directory.MakeLower();
-            return safe && directory == folder;
+            return !path.IsEmpty() && directory == folder;
         };
-        if (laidSafe && IsExistingFile(laidPath) && (laid == written || own(laid)))
+        if (laidSafe && IsExistingFile(laidPath) && (laid == written || own(laidPath)))
             return laid;
         // Else each name the text gives once white space of any kind before
         // it is taken for indentation (none ends a file name), the shortest
@@ -418,6 +415,7 @@ CString CTalTags::PictureName(const CString& text, int32_t mode)
         // none, outside the picture folder of another report beside it.
         struct Form {
             CString name, path;
+            bool foreign = false;
         };
         std::vector<Form> forms;
         int end = text.GetLength();
@@ -425,19 +423,20 @@ CString CTalTags::PictureName(const CString& text, int32_t mode)
             --end;
         for (int start = end - trimmed.GetLength(); start >= 0; --start) {
             bool safe = false;
-            Form form{text.Mid(start, end - start), CString()};
+            Form form{text.Mid(start, end - start), CString(), false};
             form.path = PicturePath(form.name, 2, safe);
             if (safe)
                 forms.push_back(form);
         }
         for (const Form& form : forms) {
-            if (own(form.name))
+            if (own(form.path))
                 return form.name;
         }
+        for (Form& form : forms)
+            form.foreign = IsOtherReportsPictureFolder(GetPathDirectory(form.path), GetLoad()->path);
         for (bool found : {true, false}) {
             for (const Form& form : forms) {
-                if ((!found || IsExistingFile(form.path)) &&
-                    !IsOtherReportsPictureFolder(GetPathDirectory(form.path), GetLoad()->path))
+                if (!form.foreign && (!found || IsExistingFile(form.path)))
                     return form.name;
             }
         }
