@@ -350,7 +350,9 @@ void SaveFailure::SaveTwoArchives(int32_t mode, Failure failure)
     CleanUpStore();
     ASSERT_TRUE(::DeleteFileW(copy.c_str()) && (!deleted || (::CloseHandle(hold) && ::DeleteFileW(photo.c_str()))));
     document.GetProperties().m_imageSaveType = mode;
+    filestest::WriteBytes(File(L"Out.otd"), "earlier");
     EXPECT_EQ(Save(document, File(L"Out.otd"), &serializer), linked && mode == 1) << "a link needs no bytes";
+    EXPECT_EQ(filestest::ReadBytes(File(L"Out.otd")) == "earlier", !(linked && mode == 1)) << "the earlier file stays";
     const std::wstring looked = L" any more: " + (linked ? copy : in + L", " + copy + (deleted ? L", " + photo : L"")) +
                                 (deleted ? L"." : L". " + photo + L" cannot be read: it is open in another program.");
     EXPECT_EQ(serializer.AllLines().find(looked + L"\nThe document is not saved") == std::wstring::npos,
