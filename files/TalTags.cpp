@@ -5,6 +5,7 @@
 
 #include "files/NewXmlArch.h"
 #include "files/TalFileNames.h"
+#include "files/TalPictureNameSearch.h"
 #include "files/TalXmlSerializer.h"
 #include "files/XmlValueForms.h"
 #include "framework/KWDoubleRect.h"

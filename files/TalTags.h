@@ -19,6 +19,7 @@
 
 class CTalDocProperties;
 class CTalPageTemplate;
+class CTalPictureNameSearch;
 class CTalSection;
 class CTalTemplate;
 class CTalWatermark;
@@ -109,8 +110,9 @@ private:
     CString ResolvePicturePath(const CString& reference, int32_t mode);
     // The same, safe telling whether it may be taken; no warning.
     CString PicturePath(const CString& reference, int32_t mode, bool& safe);
-    // The picture file name the text of an "Image" gives (PictureTextName).
-    CString PictureName(const CString& text, int32_t mode);
+    // The picture file name the text of an "Image" gives: in storage mode 2
+    // as CTalPictureNameSearch finds it, refused where it takes none.
+    CString PictureName(const CString& text, int32_t mode, bool& refused);
     // Font indices as the file wrote them to the document's table: runs and
     // text formats read by this parse name the fonts the file meant.
     void MoveFontIndices();
@@ -171,6 +173,8 @@ private:
     int32_t m_imageKey = 0;
     CString m_imageEmptyFile;
     CString m_imageRefusedLink;
+    // The report's folder as the picture texts of storage mode 2 meet it.
+    std::unique_ptr<CTalPictureNameSearch> m_nameSearch;
     // Refused links too long for an embedded picture's start tag, as the
     // elements naming their pictures hold them whole: key to link.
     std::map<int32_t, CString> m_listedLinks;

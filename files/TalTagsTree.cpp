@@ -5,6 +5,7 @@
 #include "files/BoundedPictureName.h"
 #include "files/NewXmlArch.h"
 #include "files/TalFileNames.h"
+#include "files/TalPictureNameSearch.h"
 #include "files/TalPictureRelocation.h"
 #include "files/TalXmlSerializer.h"
 #include "framework/KWColor.h"
@@ -15,7 +16,6 @@
 #include "model/TalPicture.h"
 #include "model/TalSection.h"
 #include "model/TalTextNote.h"
-#include "platform/classlib/FileFind.h"
 
 #include <windows.h>
 
@@ -45,24 +45,6 @@ bool NamesOwnCopy(const CString& text, const CString& documentPath)
     return named.GetLength() > suffix.GetLength() && named.Right(suffix.GetLength()).CompareNoCase(suffix) == 0 &&
            IsSafeFileName(named) && IsSafeFileName(text.Mid(separator + 1)) &&
            IsExistingFile(GetPathDirectory(documentPath) + L"\\" + text);
-}
-
-// A folder of pictures that a report beside it has: a file in the folder
-// above whose picture folder it is, other than the report read.
-bool IsOtherReportsPictureFolder(const CString& folder, const CString& documentPath)
-{
-    const CString name = GetPathFileName(folder, true), suffix = L" Images";
-    if (name.GetLength() <= suffix.GetLength() || name.Right(suffix.GetLength()).CompareNoCase(suffix) != 0)
-        return false;
-    CFileFind find;
-    BOOL more = find.FindFile(GetPathDirectory(folder) + L"\\" + name.Left(name.GetLength() - suffix.GetLength()) + L"*");
-    while (more) {
-        more = find.FindNextFile();
-        if (!find.IsDirectory() && find.GetFilePath().CompareNoCase(documentPath) != 0 &&
-            CTalPictureRelocation::GetPictureFolder(find.GetFilePath()).CompareNoCase(folder + L"\\") == 0)
-            return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -382,71 +364,23 @@ CString CTalTags::ResolvePicturePath(const CString& reference, int32_t mode)
     return path;
 }
 
-CString CTalTags::PictureName(const CString& text, int32_t mode)
+CString CTalTags::PictureName(const CString& text, int32_t mode, bool& refused)
 {
-    // The form its layout shows decides: the writer's layout keeps a name's
-    // blanks (" Trip Images\a.jpg" is the copy of " Trip.otd", never that of
-    // "Trip.otd" beside it), an editor's layout loses them. Another form is
-    // taken only where it cannot be another report's picture.
-    const CString laid = PictureTextName(text, PictureTextForm::Laid);
-    const CString written = PictureTextName(text, PictureTextForm::Written);
-    const CString trimmed = PictureTextName(text, PictureTextForm::Trimmed);
-    if (written == trimmed || !GetLoad())
-        return laid;
-    bool laidSafe = false;
-    const CString laidPath = PicturePath(laid, mode, laidSafe);
-    if (mode == 2) {
-        // Copies beside a report: as laid out by its writer, or in its own
-        // picture folder, where that names a file.
-        CString folder = CTalPictureRelocation::GetPictureFolder(GetLoad()->path);
-        folder.MakeLower();
-        auto own = [&folder](const CString& path) {
-            CString directory = GetPathDirectory(path) + L"\\";
-            directory.MakeLower();
-            return !path.IsEmpty() && directory == folder;
-        };
-        if (laidSafe && IsExistingFile(laidPath) && (laid == written || own(laidPath)))
-            return laid;
-        // Else each name the text gives once white space of any kind before
-        // it is taken for indentation (none ends a file name), the shortest
-        // first: the copy in its own picture folder, found or not (" Trip.otd"
-        // whose copy is gone shows the placeholder, never "Trip"'s
-        // photograph); else one that names a file, then one that names
-        // none, outside the picture folder of another report beside it.
-        struct Form {
-            CString name, path;
-            bool foreign = false;
-        };
-        std::vector<Form> forms;
-        int end = text.GetLength();
-        while (end > 0 && IsXmlSpace(text[end - 1]))
-            --end;
-        for (int start = end - trimmed.GetLength(); start >= 0; --start) {
-            bool safe = false;
-            Form form{text.Mid(start, end - start), CString(), false};
-            form.path = PicturePath(form.name, 2, safe);
-            if (safe)
-                forms.push_back(form);
-        }
-        for (const Form& form : forms) {
-            if (own(form.path))
-                return form.name;
-        }
-        for (Form& form : forms)
-            form.foreign = IsOtherReportsPictureFolder(GetPathDirectory(form.path), GetLoad()->path);
-        for (bool found : {true, false}) {
-            for (const Form& form : forms) {
-                if (!form.foreign && (!found || IsExistingFile(form.path)))
-                    return form.name;
-            }
-        }
-        // Every form lies beside another report (a copy of one, laid out
-        // anew): the one with the fewest blanks taken for indentation.
-        return forms.empty() ? laid : forms.back().name;
+    refused = false;
+    CTalDocumentLoad* load = GetLoad();
+    if (mode == 2 && load) {
+        if (!m_nameSearch)
+            m_nameSearch = std::make_unique<CTalPictureNameSearch>(load->path);
+        return m_nameSearch->Name(text, refused);
     }
     // A link: as laid out; or, where that names no file at all (blanks
     // before a drive), the one full path the text can name.
-    bool trimmedSafe = false;
+    const CString laid = PictureTextName(text, PictureTextForm::Laid);
+    const CString trimmed = PictureTextName(text, PictureTextForm::Trimmed);
+    if (laid == trimmed || !load)
+        return laid;
+    bool laidSafe = false, trimmedSafe = false;
+    PicturePath(laid, mode, laidSafe);
     const CString trimmedPath = PicturePath(trimmed, mode, trimmedSafe);
     return laidSafe || !trimmedSafe || trimmed.GetLength() < 2 || trimmed[1] != L':' || !IsExistingFile(trimmedPath)
                ? laid
@@ -469,7 +403,8 @@ void CTalTags::OnImageEnd(const CString& name)
     // The first image of a key is the one; a repeated key was warned about.
     if (m_filePictures.count(key))
         return;
-    CString named = PictureName(cell->GetText(), mode);
+    bool refused = false;
+    CString named = PictureName(cell->GetText(), mode, refused);
     // The end of a refused link (all an older file kept of it) names the
     // placeholder; it is no file's path and no file is looked for by it.
     m_imageKey = key;
@@ -480,7 +415,10 @@ void CTalTags::OnImageEnd(const CString& name)
         AddRefusedLink();
         return;
     }
-    CString path = ResolvePicturePath(named, mode);
+    // A name the search does not take is refused as an unsafe one is.
+    if (refused)
+        Warn(KWRefusedNameLine(named));
+    CString path = refused ? CString() : ResolvePicturePath(named, mode);
     // Any file of the disk may be named: only a picture is taken, so that no
     // other file's bytes reach the report or a save of it.
     KWPictureState untaken = KWPictureState::Missing;

@@ -187,18 +187,24 @@ TEST_P(RoundTrip, TemplatesTheManagerDoesNotKnowAreWrittenAndRegistered)
 // them with dots together or first in theirs and their pictures' names (the
 // last one's text as long as a refused link's end, copied and renamed beside
 // them) or blanks of any kind at either end, beside "Trip" whose photographs
-// differ (by the first character), or their texts indented anew by an editor:
-// each reads back whole, and embedded; never " Trip"'s for "Trip" nor the reverse.
+// differ (by the first two characters), or their texts indented anew by an
+// editor, copied or renamed beside other reports, their files and folders:
+// each reads back whole (or as the placeholder where its copies are gone),
+// through a save, a save with links, an archive and one with its pictures
+// inside; never " Trip"'s for "Trip" nor the reverse.
 TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads)
 {
     const std::wstring pictures = m_dir.Path() + L"pictures\\";
     ::CreateDirectoryW(pictures.c_str(), nullptr);
     const Templates templates = AddManagerTemplates(pictures);
     const std::wstring dots[] = {L"IMG..1.jpg", L"a...jpg", std::wstring(93, L'p') + L"..1.jpg"};
-    enum Change { kNone, kGone = 1, kWithFolder = 2 };  // its own copies deleted; renamed with its folder
+    // Its own copies deleted; renamed with its folder; copied (not renamed); "Trip.otd" renamed away first;
+    // files named as "Trip"'s and " Trip"'s reports are put beside it (for the row).
+    enum Change { kNone, kGone = 1, kWithFolder = 2, kCopy = 4, kNoTrip = 8, kBeside = 16 };
     // Each picture text as an editor lays it out anew, '|' for the name as written: four blanks before it, the
-    // writer's line break and TABs kept; or a blank and a line break; or both.
+    // writer's line break and TABs kept; or a blank and a line break; or both; or a TAB and a blank before it.
     const char *indented = "\r\n    |\t\t", *other = "\r\n |\n\t\t", *reindented = "\r\n    |\n\t\t";
+    const char *crlf = "\r\n    |\r\n\t\t", *lf = "\n    |\n\t\t", *tabbed = "\n\t |\t\t", *tabbedEnd = "\r\n\t |\t\t";
     const struct {
         const wchar_t *name;
         int mode;
@@ -207,8 +213,20 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         int change = kNone;
     } rows[] = {
         {L"\x0416\x4E2D \xD83D\xDE00.otd", 0}, {L"Trip..2026.otd", 2}, {L"...Trip.otd", 2}, {L"...Trip3.otd", 2},
-        {L"...Trip3.otd", 2, nullptr, L"...Trip3 - Copy.otd"}, {L"...Trip3.otd", 2, nullptr, L"Trip3.otd"},
-        {L"Trip.otd", 2, L"b\x3000"}, {L" Trip.otd", 2, L"b\x3000"}, {L"Trip .otd", 2, L"b\xA0"},
+        {L"...Trip3.otd", 2, nullptr, L"...Trip3 - Copy.otd", nullptr, kCopy}, {L"...Trip3.otd", 2, nullptr, L"Trip3.otd"},
+        {L"Trip.otd", 2, L"b\x3000"}, {L"Trip.otd", 2, L"b\x3000", L"Trip - Copy.otd", crlf, kCopy},
+        {L"Trip.otd", 2, L"b\x3000", L"Trip - Copy.otd", lf, kCopy},
+        {L"Trip.otd", 2, L"b\x3000", L"Journey.otd", crlf, kBeside}, {L"Trip.otd", 2, L"b\x3000", L"Journey.otd", lf, kBeside},
+        {L"Trip.otd", 2, L"b\x3000", L"Trip - Copy.otd", crlf, kCopy | kBeside},
+        {L" Trip.otd", 2, L"b\x3000"}, {L"Trip.otd", 2, L"b\x3000", nullptr, tabbed},
+        {L"Trip.otd", 2, L"b\x3000", nullptr, tabbedEnd}, {L" Trip.otd", 2, L"b\x3000", L"Copy.otd", reindented, kCopy},
+        {L" Trip.otd", 2, L"b\x3000", L"Copy.otd", crlf, kCopy}, {L"  Trip.otd", 2, L"b\x3000"},
+        {L" Trip.otd", 2, L"b\x3000", nullptr, tabbedEnd},
+        {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", nullptr, kNoTrip | kGone},
+        {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented, kNoTrip | kGone},
+        {L" Trip.otd", 2, L"b\x3000", L"Voyage4.otd", nullptr, kNoTrip | kWithFolder},
+        {L" Trip.otd", 2, L"b\x3000", L"Voyage5.otd", reindented, kNoTrip | kWithFolder},
+        {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented, kNoTrip}, {L"Trip .otd", 2, L"b\xA0"},
         {L"\x3000Trip.otd", 2, L"b\xA0"}, {L"Trip\x3000.otd", 2, L"b\x3000"}, {L"\xA0Trip.otd", 2, L"b\x2028"},
         {L"Trip\xA0.otd", 2, L"b\x3000"}, {L"\x3000Trip1.otd", 1, L"b\xA0"}, {L"Trip1\xA0.otd", 1, L"b\x2028"},
         {L"Trip.otd", 2, nullptr, nullptr, indented}, {L"Trip1.otd", 1, nullptr, nullptr, indented},
@@ -219,6 +237,10 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented}, {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented, kGone},
         {L" Trip.otd", 2, L"b\x3000", L"Voyage1.otd", reindented, kWithFolder},
         {L" Trip.otd", 2, L"b\x3000", L"Voyage2.otd", reindented, kWithFolder | kGone}};
+    // Each report's photographs, by the first two characters of its name.
+    auto photo = [](const wchar_t* of, int i) { return RealPicture("jpg", 70 + i + 2 * of[0] + 4 * of[1]); };
+    const wchar_t *reports[] = {L"Trip.otd", L" Trip.otd", L"  Trip.otd"},
+                  *besides[] = {L"Trip.pdf", L"Trip.txt", L" Trip.pdf", L" Trip.txt"};
     for (const auto& row : rows) {
         const wchar_t* name = row.name;
         SCOPED_TRACE(filestest::ToAnsi(row.as ? row.as : name) + ", row " + std::to_string(&row - rows));
@@ -229,12 +251,17 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         for (int i = 0; i < (copies ? 2 : 0); ++i)
             AddPicture(document.GetProperties().GetHeadingSection().Get(),
                        OutsidePicture(pictures + (i && row.second ? row.second : dots[!i && name[7] == L'3' ? 2 : i]),
-                                      RealPicture("jpg", 70 + i + 2 * name[0])));
+                                      photo(name, i)));
         const std::wstring path = File(name), opened = row.as ? File(row.as) : path;
         ASSERT_TRUE(Save(document, path));
         const std::string first = filestest::ReadBytes(path);
-        ASSERT_TRUE(!row.as || (row.as[0] == L'.' ? ::CopyFileW(path.c_str(), opened.c_str(), TRUE)
-                                                  : ::MoveFileExW(path.c_str(), opened.c_str(), 1)));
+        ASSERT_TRUE(!row.as || (row.change & kCopy ? ::CopyFileW(path.c_str(), opened.c_str(), FALSE)
+                                                   : ::MoveFileExW(path.c_str(), opened.c_str(), 1)));
+        if (row.change & kNoTrip)
+            ::MoveFileExW(File(L"Trip.otd").c_str(), File(L"Trip was.otd").c_str(), 1);
+        ASSERT_TRUE(!(row.change & kNoTrip) || !filestest::FileExists(File(L"Trip.otd")));
+        for (const wchar_t* beside : besides)
+            ASSERT_TRUE(!(row.change & kBeside) || WriteFileBytes(File(beside), "%PDF"));
         const std::wstring ownFolder = row.change & kWithFolder ? opened.substr(0, opened.size() - 4) + L" Images\\"
                                                                 : File(L" Trip Images\\");
         ASSERT_TRUE(!(row.change & kWithFolder) || ::MoveFileW(File(L" Trip Images").c_str(), ownFolder.c_str()));
@@ -247,7 +274,7 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         }
         if (row.laid)
             filestest::WriteBytes(opened, changed);
-        const bool gone = row.change != kNone;
+        const bool gone = row.change & (kGone | kWithFolder);
         const std::vector<std::wstring> ownCopies = row.change & kGone ? std::vector<std::wstring>{dots[0], row.second}
                                                          : std::vector<std::wstring>{};
         for (const std::wstring& copy : ownCopies)
@@ -265,7 +292,7 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         CKWRefPtr<CTalSection> back = loaded.GetProperties().GetHeadingSection();
         for (int i = 0; i < (copies ? 2 : 0); ++i)
             EXPECT_EQ(PictureBytes(back->GetPicture(back->GetPictureCount() - 2 + i)->GetPictureId()),
-                      gone ? std::string() : RealPicture("jpg", 70 + i + 2 * name[0]));
+                      gone ? std::string() : photo(name, i));
         ASSERT_TRUE(Save(loaded, path));
         EXPECT_EQ(filestest::ReadBytes(path), first);
         for (const std::wstring& copy : ownCopies)
@@ -276,10 +303,30 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         loaded.GetProperties().m_imageSaveType = 0;
         ASSERT_TRUE(Save(loaded, File(L"inside.otd")));
         const std::string inside = filestest::ReadBytes(File(L"inside.otd"));
+        // Archived beside a report of its own: the same pictures as the copies.
+        const std::wstring archived = File(L"archive Images\\");
+        for (const std::wstring& file : FilesIn(archived))
+            ::DeleteFileW((archived + file).c_str());
+        CRecordingSerializer archive;
+        archive.SetSavesCopy(true);
+        loaded.GetProperties().m_imageSaveType = 2;
+        ASSERT_TRUE(Save(loaded, File(L"archive.otd"), &archive));
+        std::string copied;
+        for (const std::wstring& file : FilesIn(archived))
+            copied += filestest::ReadBytes(archived + file);
         for (int i = 0; i < (copies ? 2 : 0); ++i) {
-            const std::string bytes = RealPicture("jpg", 70 + i + 2 * (gone ? L'T' : name[0]));
-            EXPECT_EQ(inside.find(XmlBinaryForm(bytes.data(), int32_t(bytes.size()))) != std::string::npos, !gone);
+            const std::string own = photo(name, i);
+            EXPECT_EQ(inside.find(XmlBinaryForm(own.data(), int32_t(own.size()))) != std::string::npos, !gone);
+            EXPECT_EQ(copied.find(own) != std::string::npos, !gone);
+            for (const wchar_t* report : reports) {  // no byte of another report's photograph
+                const std::string bytes = photo(report, i);
+                EXPECT_TRUE(bytes == own || (inside.find(XmlBinaryForm(bytes.data(), int32_t(bytes.size()))) ==
+                                                 std::string::npos && copied.find(bytes) == std::string::npos))
+                    << filestest::ToAnsi(report);
+            }
         }
+        for (const wchar_t* beside : besides)
+            ::DeleteFileW(File(beside).c_str());
     }
 }
 
