@@ -8,10 +8,17 @@
 // Usage: document_bench [picture count [megabytes per picture [folder]]]
 //                       [--peer-bytes path] [--peer-times encode decode [over]]
 //        document_bench --refused-links
+//        document_bench --picture-texts
 // --refused-links saves, with its pictures inside, a document whose one
 // picture is a placeholder named by a refused link of 10,000, 100,000 and
 // 1,000,000 characters, reopens it, and times beside the save the bounding
 // of the link that saves did before (every end tried), as often as they did.
+// --picture-texts loads a report that keeps its 400 pictures beside it, in a
+// folder of 2,000 files, as its writer laid out its texts, beside the same
+// report with every text laid out anew by an editor (its copy too, which has
+// no picture folder of its own), and with one text after a line break and
+// 200,000 blanks; each load's best and median of 5 and their ratio to the
+// writer's layout are printed.
 // --peer-bytes writes the pictures' bytes, one after the other, to the file
 // and ends: the native base64 coder is timed on them (bench/document_compare.sh).
 // --peer-times gives its encode and decode seconds, which are printed beside
@@ -21,6 +28,7 @@
 #include "bench/ElapsedSeconds.h"
 #include "bench/PeakMemory.h"
 #include "files/BoundedPictureName.h"
+#include "files/TalFileNames.h"
 #include "files/TalTags.h"
 #include "files/TalXmlSerializer.h"
 #include "files/XmlFile.h"
@@ -36,6 +44,7 @@
 
 #include <psapi.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -320,6 +329,87 @@ void BenchRefusedLinks(const std::wstring& folder)
     ::DeleteFileW(path.c_str());
 }
 
+
+// Loads the report and gives the seconds it took; count its pictures found.
+double TimedPictureLoad(const std::wstring& path, int& found)
+{
+    CTalBaseDocument document;
+    CQuietSerializer serializer;
+    CTalTags tags;
+    LARGE_INTEGER start;
+    ::QueryPerformanceCounter(&start);
+    const bool loaded = tags.RegisterTags() && serializer.LoadDocument(path.c_str(), &document, &tags, 0, nullptr);
+    const double seconds = Seconds(start);
+    found = 0;
+    CKWRefPtr<CTalSection> heading = document.GetProperties().GetHeadingSection();
+    for (int i = 0; loaded && i < heading->GetPictureCount(); ++i)
+        found += IsExistingFile(g_rasterLib.GetImagePath(uint32_t(heading->GetPicture(i)->GetPictureId())));
+    return seconds;
+}
+
+// The picture texts of a report that keeps its pictures beside it, as its
+// writer laid them out and as an editor may: the loads side by side.
+void BenchPictureTexts(const std::wstring& folder)
+{
+    const int kPictures = 400, kFiles = 2000, kRounds = 5;
+    const std::wstring path = folder + L"\\Trip.otd";
+    {
+        CTalBaseDocument document;
+        document.GetProperties().m_imageSaveType = 2;
+        CKWRefPtr<CTalSection> heading = document.GetProperties().GetHeadingSection();
+        const uint8_t bytes[] = {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F', 'I', 'F'};
+        for (int i = 0; i < kPictures; ++i) {
+            CKWRefPtr<CTalPicture> picture(new CTalPicture(heading.Get()));
+            picture->SetPictureId(int32_t(g_rasterLib.AddImageFromMemory(bytes, sizeof bytes, "jpg")));
+            heading->InsertPicture(i, picture.Get());
+        }
+        CQuietSerializer serializer;
+        if (!serializer.SaveDocument(&document, path.c_str(), nullptr)) {
+            std::printf("picture texts: the report could not be saved\n");
+            return;
+        }
+    }
+    for (int i = kPictures + 1; i < kFiles; ++i)
+        WriteWhole(folder + L"\\beside " + std::to_wstring(i) + L".txt", "x");
+    const std::string written = ReadWhole(path);
+    // Every text as an editor lays it out anew; one after 200,000 blanks.
+    std::string relaid = written, blanks = written;
+    for (size_t at = 0; (at = relaid.find("<Image ID=", at)) != std::string::npos;) {
+        const size_t start = relaid.find(">\r\n", at) + 3, end = relaid.find("\t\t</Image>", at);
+        relaid.replace(end, 2, "\r\n\t\t");
+        relaid.insert(at = start, "    ");
+    }
+    blanks.insert(blanks.find(">\r\n", blanks.find("<Image ID=")) + 3, std::string(200000, ' '));
+    const struct {
+        const char* what;
+        const wchar_t* name;
+        const std::string* text;
+    } rows[] = {{"the writer's layout", L"Trip.otd", &written},
+                {"every text laid out anew", L"Trip.otd", &relaid},
+                {"one text after 200,000 blanks", L"Trip.otd", &blanks},
+                {"its copy, the writer's layout", L"Trip - Copy.otd", &written},
+                {"its copy, every text laid out anew", L"Trip - Copy.otd", &relaid},
+                {"its copy, one text after 200,000 blanks", L"Trip - Copy.otd", &blanks}};
+    std::printf("picture texts: a report of %d pictures beside it in a folder of %d files; load best / median of %d\n",
+                kPictures, kFiles, kRounds);
+    // Each beside the same report in the writer's layout.
+    double writers = 0;
+    for (const auto& row : rows) {
+        const std::wstring file = folder + L"\\" + row.name;
+        WriteWhole(file, *row.text);
+        std::vector<double> times;
+        int found = 0;
+        for (int round = 0; round < kRounds; ++round)
+            times.push_back(TimedPictureLoad(file, found));
+        std::sort(times.begin(), times.end());
+        if (row.text == &written)
+            writers = times[kRounds / 2];  // the copy's own from its row on
+        std::printf("  %s: %.3f / %.3f s, %.2f times the writer's layout (median), %d of %d pictures found\n", row.what,
+                    times[0], times[kRounds / 2], times[kRounds / 2] / writers, found, kPictures);
+    }
+    WriteWhole(path, written);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -327,7 +417,7 @@ int main(int argc, char** argv)
     std::vector<std::string> arguments;
     std::string peerBytes;
     double peerEncode = 0, peerDecode = 0, peerOver = 0;
-    bool refusedLinks = false;
+    bool refusedLinks = false, pictureTexts = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--peer-bytes" && i + 1 < argc) {
@@ -339,6 +429,8 @@ int main(int argc, char** argv)
                 peerOver = std::atof(argv[++i]);
         } else if (argument == "--refused-links") {
             refusedLinks = true;
+        } else if (argument == "--picture-texts") {
+            pictureTexts = true;
         } else {
             arguments.push_back(argument);
         }
@@ -357,8 +449,12 @@ int main(int argc, char** argv)
     }
     const std::wstring folder = parent + L"otdbench" + std::to_wstring(::GetCurrentProcessId());
     ::CreateDirectoryW(folder.c_str(), nullptr);
-    if (refusedLinks) {
-        BenchRefusedLinks(folder);
+    if (refusedLinks || pictureTexts) {
+        if (refusedLinks)
+            BenchRefusedLinks(folder);
+        else
+            BenchPictureTexts(folder);
+        RemoveFolder(folder + L"\\Trip Images");
         RemoveFolder(folder);
         return 0;
     }

@@ -3,11 +3,11 @@
 #include "files/TalFileNames.h"
 #include "files/TalPictureRelocation.h"
 #include "framework/KWPathUtils.h"
-#include "platform/classlib/FileFind.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -26,57 +26,55 @@ int LeadingBlanks(const std::wstring& name)
     return static_cast<int>(first == std::wstring::npos ? name.size() : first);
 }
 
-bool EndsWith(const std::wstring& text, const std::wstring& end)
+std::wstring Blanks(int count)
 {
-    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return std::wstring(static_cast<size_t>(count), L' ');
 }
 
 }  // namespace
 
 CTalPictureNameSearch::CTalPictureNameSearch(const CString& documentPath)
-    : m_folder(GetPathDirectory(documentPath) + L"\\"), m_report(LowerName(GetPathFileName(documentPath, true)))
+    : m_folder(GetPathDirectory(documentPath) + L"\\"), m_report(LowerName(GetPathFileName(documentPath, true))),
+      m_ownFolder(LowerName(GetPathFolderName(CTalPictureRelocation::GetPictureFolder(documentPath))))
 {
-    const CString own = CTalPictureRelocation::GetPictureFolder(documentPath);
-    m_ownFolder = LowerName(GetPathFolderName(own));
 }
 
-void CTalPictureNameSearch::ListFolder()
+bool CTalPictureNameSearch::IsFolder(int blanks, const std::wstring& folder)
 {
-    m_listed = true;
-    CFileFind find;
-    BOOL more = find.FindFile(m_folder + L"*");
-    while (more) {
-        more = find.FindNextFile();
-        if (find.IsDots())
-            continue;
-        const std::wstring name = LowerName(find.GetFileName());
-        if (find.IsDirectory()) {
-            const int blanks = LeadingBlanks(name);
-            m_folders[name.substr(static_cast<size_t>(blanks))].push_back(blanks);
-        } else if (EndsWith(name, kReportExtension) && name != m_report) {
-            m_reports.insert(name);
+    auto known = m_folders.find(folder);
+    if (known == m_folders.end()) {
+        // One search finds it with any number of blanks before it.
+        std::vector<int> found;
+        WIN32_FIND_DATAW data;
+        const HANDLE search = ::FindFirstFileW((m_folder + L"*" + folder.c_str()).GetString(), &data);
+        for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = ::FindNextFileW(search, &data)) {
+            const std::wstring name = LowerName(data.cFileName);
+            const int leading = LeadingBlanks(name);
+            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name.compare(size_t(leading), std::wstring::npos, folder) == 0)
+                found.push_back(leading);
         }
+        if (search != INVALID_HANDLE_VALUE)
+            ::FindClose(search);
+        known = m_folders.emplace(folder, std::move(found)).first;
     }
+    return std::find(known->second.begin(), known->second.end(), blanks) != known->second.end();
 }
 
-bool CTalPictureNameSearch::IsOtherReportsFolder(const std::wstring& folder) const
+bool CTalPictureNameSearch::IsOtherReportsFolder(const std::wstring& folder)
 {
     const std::wstring suffix = kFolderSuffix;
-    return EndsWith(folder, suffix) && m_reports.count(folder.substr(0, folder.size() - suffix.size()) + kReportExtension);
+    if (folder.size() <= suffix.size() || folder.compare(folder.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    const std::wstring report = folder.substr(0, folder.size() - suffix.size()) + kReportExtension;
+    auto known = m_reports.find(report);
+    if (known == m_reports.end())
+        known = m_reports.emplace(report, report != m_report && IsExistingFile(m_folder + report.c_str())).first;
+    return known->second;
 }
 
 bool CTalPictureNameSearch::IsFile(const CString& name) const
 {
     return IsExistingFile(m_folder + name);
-}
-
-bool CTalPictureNameSearch::HasFolder(const std::wstring& folder)
-{
-    if (!m_listed)
-        ListFolder();
-    const int blanks = LeadingBlanks(folder);
-    const auto found = m_folders.find(folder.substr(static_cast<size_t>(blanks)));
-    return found != m_folders.end() && std::count(found->second.begin(), found->second.end(), blanks) != 0;
 }
 
 CString CTalPictureNameSearch::Name(const CString& text, bool& refused)
@@ -98,37 +96,32 @@ CString CTalPictureNameSearch::Name(const CString& text, bool& refused)
         return trimmed;
     auto name = [&trimmed](int blanks) { return CString(L' ', blanks) + trimmed; };
     const std::wstring folder = LowerName(trimmed.Left(separator));
-    const std::wstring ownName = m_ownFolder.substr(static_cast<size_t>(LeadingBlanks(m_ownFolder)));
     const int ownBlanks = LeadingBlanks(m_ownFolder);
     // 1. In its own picture folder.
-    if (ownName == folder && ownBlanks <= most)
+    if (m_ownFolder.compare(static_cast<size_t>(ownBlanks), std::wstring::npos, folder) == 0 && ownBlanks <= most)
         return name(ownBlanks);
-    if (!m_listed)
-        ListFolder();
-    // The names whose folder exists, by the blanks they keep.
-    std::vector<int> folders;
-    const auto found = m_folders.find(folder);
-    for (int blanks : found != m_folders.end() ? found->second : std::vector<int>()) {
-        if (blanks <= most)
-            folders.push_back(blanks);
-    }
-    std::sort(folders.begin(), folders.end());
-    // 2. The writer's very layout: one line break, the name, the end tag's TABs.
+    // 2. The writer's very layout (one line break, the name, the end tag's
+    // TABs), where the folder it names is there.
     const int line = text[0] == L'\r' ? (text[1] == L'\n' ? 2 : 1) : text[0] == L'\n' ? 1 : 0;
     const int written = start - line;
     bool writers = line > 0 && written <= most && end < text.GetLength();
     for (int at = end; writers && at < text.GetLength(); ++at)
         writers = text[at] == L'\t';
-    if (writers && std::count(folders.begin(), folders.end(), written) != 0)
+    if (writers && IsFolder(written, folder))
         return name(written);
-    // 3. Copied or renamed without its folder: an existing folder, another
-    // report's only where no other is there.
-    if (!folders.empty() && !HasFolder(m_ownFolder)) {
-        for (auto blanks = folders.rbegin(); blanks != folders.rend(); ++blanks) {
-            if (!IsOtherReportsFolder(std::wstring(static_cast<size_t>(*blanks), L' ') + folder))
-                return name(*blanks);
+    // 3. Copied or renamed without its folder: the folder there with the
+    // fewest blanks taken, another report's only where no other is there.
+    if (!IsFolder(ownBlanks, m_ownFolder.substr(static_cast<size_t>(ownBlanks)))) {
+        int there = -1;
+        for (int blanks = most; blanks >= 0; --blanks) {
+            if (!IsFolder(blanks, folder))
+                continue;
+            if (!IsOtherReportsFolder(Blanks(blanks) + folder))
+                return name(blanks);
+            there = there < 0 ? blanks : there;
         }
-        return name(folders.back());
+        if (there >= 0)
+            return name(there);
     }
     // 4. The placeholder: as written in the writer's layout, else named by
     // a name whose folder is not there, else by one that is no file,
@@ -137,12 +130,9 @@ CString CTalPictureNameSearch::Name(const CString& text, bool& refused)
         return name(written);
     for (int pass = 0; pass < 3; ++pass) {
         for (int blanks = 0; blanks <= most; ++blanks) {
-            const bool folderThere = std::count(folders.begin(), folders.end(), blanks) != 0;
-            const bool taken = pass == 0 ? !folderThere
-                               : pass == 1 ? !(folderThere && IsFile(name(blanks))) &&
-                                                 !IsOtherReportsFolder(std::wstring(static_cast<size_t>(blanks), L' ') + folder)
-                                           : !(folderThere && IsFile(name(blanks)));
-            if (taken)
+            const std::wstring named = Blanks(blanks) + folder;
+            const bool there = IsFolder(blanks, folder), file = there && IsFile(name(blanks));
+            if (pass == 0 ? !there : !file && (pass == 2 || !IsOtherReportsFolder(named)))
                 return name(blanks);
         }
     }

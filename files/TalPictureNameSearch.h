@@ -15,16 +15,17 @@
 //      whose folder exists, the one with the fewest blanks taken for layout
 //      among those outside the picture folder of another report (.otd)
 //      beside it, else among all of them;
-//   4. else the name with the fewest blanks taken that names no file: the
-//      placeholder (the trimmed name where the report has no folder).
+//   4. else the placeholder: in the writer's layout named as written, else
+//      by the name with the most blanks taken whose folder is not there
+//      (the trimmed name where the report has no picture folder), else by
+//      one that names no file, outside another report's picture folder
+//      where one does.
 // Where neither the report nor a folder beside it begins with a blank and
 // the report has no picture folder, every rule gives the trimmed name.
-// The report's folder is listed once, when a text first gives more than
-// one name.
+// Each folder and report name is looked for once in a load.
 #include "platform/classlib/String.h"
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -39,18 +40,16 @@ public:
     CString Name(const CString& text, bool& refused);
 
 private:
-    void ListFolder();
-    // A folder of that name (in lower case) is beside the report.
-    bool HasFolder(const std::wstring& folder);
-    // The folder of that name (in lower case) is another report's picture folder.
-    bool IsOtherReportsFolder(const std::wstring& folder) const;
+    // Whether the folder of that name (in lower case, without the blanks
+    // that begin it) is beside the report with that many blanks before it,
+    // or a report whose picture folder it is: asked of the disk once per
+    // name in a load.
+    bool IsFolder(int blanks, const std::wstring& folder);
+    bool IsOtherReportsFolder(const std::wstring& folder);
     bool IsFile(const CString& name) const;
 
     CString m_folder;  // the report's folder, with its separator
     std::wstring m_report, m_ownFolder;  // in lower case
-    bool m_listed = false;
-    // The folders beside the report, by their names without the blanks
-    // that begin them (in lower case): how many blanks each begins with.
-    std::map<std::wstring, std::vector<int>> m_folders;
-    std::set<std::wstring> m_reports;  // the .otd files beside it, in lower case
+    std::map<std::wstring, std::vector<int>> m_folders;  // the blanks each is found with
+    std::map<std::wstring, bool> m_reports;
 };

@@ -187,6 +187,8 @@ int32_t CTalPictureRelocation::Place(uint32_t pictureId)
     entry.sourcePath = g_rasterLib.GetImagePath(pictureId);
     entry.finalPath = entry.sourcePath;
     entry.placedStamp = CKWRasterLib::StampOf(entry.sourcePath);
+    if (!IsStoreFile(entry.sourcePath))
+        g_rasterLib.NoteSeen(pictureId, entry.placedStamp);
     entry.missing = entry.sourcePath.IsEmpty() || !IsFile(entry.sourcePath);
     entry.empty = !entry.missing && FileSize(entry.sourcePath) == 0;
     if (entry.sourcePath.IsEmpty() && pictureId != 0) {

@@ -128,13 +128,21 @@ std::vector<KWPictureCopy> CTalPictureRestore::Sources(uint32_t id)
     const CString own = g_rasterLib.GetImagePath(id);
     if (own.IsEmpty() || g_rasterLib.IsStoreFile(own))
         return copies;
-    // A file gone: the copies that hold what it held when a copy of it was
-    // last made (never an earlier version of it).
-    const KWFileStamp now = CKWRasterLib::StampOf(own);
+    // The copies made of the file as it is now; once it is gone, of the file
+    // as the program last read or saw it (else as its last copy holds it).
+    const KWFileStamp now = CKWRasterLib::StampOf(own), seen = g_rasterLib.GetSeenStamp(id);
     std::vector<KWPictureCopy> usable;
     for (const KWPictureCopy& copy : copies) {
-        if (now.present ? copy.owner == now : copy.bytes == copies.front().bytes && copy.digest == copies.front().digest)
+        if (now.present ? copy.owner == now
+            : seen.present ? copy.owner == seen
+                           : copy.bytes == copies.front().bytes && copy.digest == copies.front().digest)
             usable.push_back(copy);
+    }
+    // Copies of one stamp and other bytes: the file was changed with its time
+    // put back, and none of them is known to be what it holds.
+    for (const KWPictureCopy& copy : usable) {
+        if (copy.bytes != usable.front().bytes || copy.digest != usable.front().digest)
+            return {};
     }
     return usable;
 }

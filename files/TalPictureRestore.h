@@ -8,9 +8,10 @@
 // wherever the bytes stand in it now. A file is converted (from UTF-16) and
 // searched at most once for the whole save, however many of its pictures
 // are taken from it. A file of the user's is taken from a copy only while
-// it is as it was when the copy was made, or, once gone, from a copy of what
-// it held when a copy of it was last made; a picture taken anew keeps only
-// the files of its very bytes, the user's own file among them.
+// it is as it was when the copy was made, or, once gone, from a copy of it
+// as the program last read or saw it; never from copies of one time of
+// writing and other bytes. A picture taken anew keeps only the files of its
+// very bytes, the user's own file among them.
 #include "platform/classlib/String.h"
 
 #include <cstdint>
@@ -41,7 +42,9 @@ public:
     // The files a picture may be taken from now, the last named first:
     // every one known to hold it, but for a file of the user's that is
     // still there, only the copies made of it as it is now, and for one
-    // gone, only those of the bytes its last copy holds.
+    // gone, only those made of it as the program last saw it (or, never
+    // seen, those of the bytes its last copy holds); none where such copies
+    // hold different bytes.
     static std::vector<KWPictureCopy> Sources(uint32_t id);
 
 private:

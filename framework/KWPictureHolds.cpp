@@ -69,6 +69,7 @@ std::wstring CKWRasterLib::ForgetStoreFileLocked(uint32_t id)
     m_states.erase(id);
     m_walkedStates.erase(id);
     m_checkedStamps.erase(id);
+    m_seenStamps.erase(id);
     m_shownSizes.erase(id);
     m_reported.erase(id);
     m_sources.erase(id);
@@ -186,6 +187,20 @@ std::vector<KWPictureCopy> CKWRasterLib::GetPictureCopies(uint32_t id)
     if (found == m_pictureCopies.end())
         return {};
     return std::vector<KWPictureCopy>(found->second.rbegin(), found->second.rend());
+}
+
+void CKWRasterLib::NoteSeen(uint32_t id, const FileStamp& stamp)
+{
+    std::lock_guard<std::mutex> lock(m_storeLock);
+    if (stamp.present)
+        m_seenStamps[id] = stamp;
+}
+
+CKWRasterLib::FileStamp CKWRasterLib::GetSeenStamp(uint32_t id)
+{
+    std::lock_guard<std::mutex> lock(m_storeLock);
+    auto found = m_seenStamps.find(id);
+    return found != m_seenStamps.end() ? found->second : FileStamp();
 }
 
 void CKWRasterLib::CopyPictureCopies(uint32_t from, uint32_t to, uint64_t bytes, const CKWDigest::Digest& digest)

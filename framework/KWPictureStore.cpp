@@ -265,6 +265,8 @@ KWPictureState CKWRasterLib::GetPictureState(uint32_t id, bool decode)
         std::lock_guard<std::mutex> lock(m_storeLock);
         (decode ? m_states : m_walkedStates)[id] = state;
         m_checkedStamps[id] = stamp;
+        if (stamp.present)
+            m_seenStamps[id] = stamp;
         m_missingFromStart.erase(id);
     }
     return state;

@@ -277,6 +277,11 @@ public:
     void AddPictureCopy(uint32_t id, const KWPictureCopy& copy);
     // Every file known to hold the picture, the last one named first.
     std::vector<KWPictureCopy> GetPictureCopies(uint32_t id);
+    // A file of the user's as the program last read or saw it (a check of
+    // it, a save that took it): a copy made of it before it changed stands
+    // for it no longer, there or gone. Not present while it was never seen.
+    void NoteSeen(uint32_t id, const FileStamp& stamp);
+    FileStamp GetSeenStamp(uint32_t id);
     // Gives the picture taken anew as another id every file known to hold
     // it with those very bytes (a photograph's copies of another version of
     // it are not the new picture's).
@@ -355,6 +360,8 @@ private:
     std::map<uint32_t, KWPictureState> m_walkedStates; // bytes only
     // The file as it was when its state was found.
     std::map<uint32_t, FileStamp> m_checkedStamps;
+    // The file as the program last read or saw it; kept once it is gone.
+    std::map<uint32_t, FileStamp> m_seenStamps;
     std::map<uint32_t, SIZE> m_shownSizes;
     std::set<uint32_t> m_reported;
     std::map<uint32_t, std::wstring> m_emptySourceNames;

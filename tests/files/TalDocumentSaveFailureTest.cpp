@@ -27,7 +27,7 @@ enum class Failure { LockedTarget, ReadOnlyTarget, FullDisk, MissingFolder, Held
                      RewrittenReport, ChangedCopiedPhoto, DeletedCopiedPhoto, ReadFromCopies, CarriedTemplate,
                      CarriedUtf16, CarriedSharedHold, CarriedStoreGone, ShippedOneReport, ShippedTwoReports,
                      ShippedTouched, ArchivedOverItself, TwoArchivesHeld, TwoArchivesDeleted,
-                     TwoArchivesLinkGone };
+                     TwoArchivesLinkGone, TwoArchivesOneStamp, ArchivedThenLinked };
 
 const char* NameOf(Failure failure)
 {
@@ -41,7 +41,9 @@ const char* NameOf(Failure failure)
                                  "shipped templates, one report", "shipped templates, two reports",
                                  "shipped templates, the other report touched", "archived over itself",
                                  "archived twice, photo held", "archived twice, photo deleted",
-                                 "archived twice, photo and its last copy deleted"};
+                                 "archived twice, photo and its last copy deleted",
+                                 "archived twice at one time of writing, photo held, its last copy deleted",
+                                 "archived, changed and saved as a link, photo deleted"};
     return names[static_cast<int>(failure)];
 }
 
@@ -329,34 +331,50 @@ void SaveFailure::SaveArchivedOverItself(int32_t mode)
 // A linked photograph archived (A1), edited and archived again (A2), then held by another program while the
 // report is saved with its pictures inside (In.otd), the store cleaned up before each save; In.otd and A2's copy
 // removed (the photograph deleted too, or deleted with A2's copy while the report still links it): refused while
-// the photograph is held or gone, saved from it once it is free, never as A1's earlier version.
+// the photograph is held or gone, saved from it once it is free, never as A1's earlier version. So too when the
+// edit kept its size and time of writing (no In.otd), and when the edited photograph was saved as a link (not
+// archived) before it was deleted.
 void SaveFailure::SaveTwoArchives(int32_t mode, Failure failure)
 {
-    const std::string v1 = RealPicture("jpg", 64), v2 = v1 + std::string(100, 'e');
+    const bool oneStamp = failure == Failure::TwoArchivesOneStamp, relinked = failure == Failure::ArchivedThenLinked;
+    std::string v1 = RealPicture("jpg", 64), v2 = v1 + std::string(100, 'e');
+    if (oneStamp)
+        v2 = v1.substr(0, v1.size() - 10) + std::string(8, 'e') + v1.substr(v1.size() - 2);
     const std::wstring photo = File(L"photo.jpg"), copy = File(L"A2 Images\\photo.jpg"), in = File(L"In.otd");
-    const bool linked = failure == Failure::TwoArchivesLinkGone, deleted = failure != Failure::TwoArchivesHeld;
+    const bool linked = failure == Failure::TwoArchivesLinkGone || relinked;
+    const bool deleted = failure != Failure::TwoArchivesHeld && !oneStamp, linkOnly = (linked || oneStamp) && mode == 1;
     CTalBaseDocument document, back;
     AddPicture(document.GetProperties().GetHeadingSection().Get(), OutsidePicture(photo, v1));
     CRecordingSerializer archive, serializer;
     archive.SetSavesCopy(true);
     document.GetProperties().m_imageSaveType = 2;
     ASSERT_TRUE(Save(document, File(L"A1.otd"), &archive));
+    HANDLE hold = ::CreateFileW(photo.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+    FILETIME written{};
+    ASSERT_TRUE(::GetFileTime(hold, nullptr, nullptr, &written) && ::CloseHandle(hold));
     filestest::WriteBytes(photo, v2);
-    ASSERT_TRUE(Save(document, File(L"A2.otd"), &archive));
-    HANDLE hold = ::CreateFileW(photo.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    hold = ::CreateFileW(photo.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+    ASSERT_TRUE((!oneStamp || ::SetFileTime(hold, nullptr, nullptr, &written)) && ::CloseHandle(hold));
+    document.GetProperties().m_imageSaveType = relinked ? 1 : 2;
+    ASSERT_TRUE(relinked ? Save(document, File(L"Linked.otd")) : Save(document, File(L"A2.otd"), &archive));
+    hold = ::CreateFileW(photo.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     CleanUpStore();
     document.GetProperties().m_imageSaveType = 0;
-    ASSERT_TRUE(linked || (Save(document, in) && ::DeleteFileW(in.c_str())));
+    ASSERT_TRUE(linked || oneStamp || (Save(document, in) && ::DeleteFileW(in.c_str())));
     CleanUpStore();
-    ASSERT_TRUE(::DeleteFileW(copy.c_str()) && (!deleted || (::CloseHandle(hold) && ::DeleteFileW(photo.c_str()))));
+    ASSERT_TRUE((relinked || ::DeleteFileW(copy.c_str())) &&
+                (!deleted || (::CloseHandle(hold) && ::DeleteFileW(photo.c_str()))));
     document.GetProperties().m_imageSaveType = mode;
     filestest::WriteBytes(File(L"Out.otd"), "earlier");
-    EXPECT_EQ(Save(document, File(L"Out.otd"), &serializer), linked && mode == 1) << "a link needs no bytes";
-    EXPECT_EQ(filestest::ReadBytes(File(L"Out.otd")) == "earlier", !(linked && mode == 1)) << "the earlier file stays";
-    const std::wstring looked = L" any more: " + (linked ? copy : in + L", " + copy + (deleted ? L", " + photo : L"")) +
-                                (deleted ? L"." : L". " + photo + L" cannot be read: it is open in another program.");
+    EXPECT_EQ(Save(document, File(L"Out.otd"), &serializer), linkOnly) << "a link needs no bytes";
+    EXPECT_EQ(filestest::ReadBytes(File(L"Out.otd")) == "earlier", !linkOnly) << "the earlier file stays";
+    // No copy holds the photograph as the program saw it last: the photograph alone is named.
+    const std::wstring looked = relinked ? L"photo.jpg cannot be read: it no longer exists."
+                                : oneStamp ? L"photo.jpg cannot be read: it is open in another program."
+                                : L" any more: " + (linked ? copy : in + L", " + copy + (deleted ? L", " + photo : L"")) +
+                                  (deleted ? L"." : L". " + photo + L" cannot be read: it is open in another program.");
     EXPECT_EQ(serializer.AllLines().find(looked + L"\nThe document is not saved") == std::wstring::npos,
-              linked && mode == 1) << filestest::ToAnsi(serializer.AllLines());
+              linkOnly) << filestest::ToAnsi(serializer.AllLines());
     ASSERT_TRUE(deleted || (::CloseHandle(hold) && Save(document, File(L"Out.otd")) && Load(back, File(L"Out.otd"))));
     EXPECT_TRUE(deleted || PictureBytes(back.GetProperties().GetHeadingSection()->GetPicture(0)->GetPictureId()) == v2);
 }
@@ -452,7 +470,9 @@ INSTANTIATE_TEST_SUITE_P(EveryModeAndFailure, SaveFailure,
                                                               Failure::CarriedStoreGone, Failure::ShippedOneReport,
                                                               Failure::ShippedTwoReports, Failure::ShippedTouched,
                                                               Failure::ArchivedOverItself, Failure::TwoArchivesHeld,
-                                                              Failure::TwoArchivesDeleted, Failure::TwoArchivesLinkGone)));
+                                                              Failure::TwoArchivesDeleted, Failure::TwoArchivesLinkGone,
+                                                              Failure::TwoArchivesOneStamp,
+                                                              Failure::ArchivedThenLinked)));
 
 TEST_F(DocumentFiles, APictureFolderThatCannotBeMadeFailsTheSave)
 {
