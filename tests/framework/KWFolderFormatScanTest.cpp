@@ -54,7 +54,7 @@ TEST(CountCategoryExtensionTest, ListedEntriesOfTheCategoryInAnyCase)
         {LR"(c:\a\photo.)", 0x400, 0},    {LR"(c:\a.jpg\photo)", 0x400, 0}, {L"", 0x400, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.count, CountCategoryExtension(c.path, c.category, formats)) << c.category;
+        EXPECT_EQ(c.count, CountCategoryExtension(c.path, c.category, formats)) << c.path << " " << c.category;
     EXPECT_EQ(0, CountCategoryExtension(nullptr, 0x400, formats));
     EXPECT_EQ(0, CountCategoryExtension(L"photo.jpg", 0x400, nullptr));
     delete formats;
