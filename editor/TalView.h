@@ -71,6 +71,8 @@ public:
     // The section the tree item shows; the heading section for none.
     CTalSection* TargetSection(HTREEITEM item);
     UINT GetHoverTimer() const { return m_hoverTimer; }
+    // The tick count from which the cursor's rest over the tree counts.
+    DWORD GetHoverRestStart() const { return m_hoverTick; }
 
     // --- CKWDragDropPane: the tree's events ---
     void BeginDrag(const CPoint& start) override;

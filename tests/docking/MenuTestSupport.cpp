@@ -51,14 +51,6 @@ std::vector<UINT> LoggedCommands() {
     return commands;
 }
 
-void PumpFor(DWORD dwMilliseconds) {
-    const DWORD dwStart = ::GetTickCount();
-    for (DWORD dwElapsed = 0; dwElapsed < dwMilliseconds; dwElapsed = ::GetTickCount() - dwStart) {
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, dwMilliseconds - dwElapsed, QS_ALLINPUT);
-        Pump();
-    }
-}
-
 void MenuTest::SetUp() {
     m_nSavedAnimation = CQMXPPopupMenu::animationType;
     m_bSavedShadows = CQMXPPopupMenu::bMenuShadows;

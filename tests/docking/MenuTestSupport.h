@@ -36,8 +36,6 @@ HMENU MakeMenu(const std::vector<MenuItem>& items);
 
 // The commands logged so far.
 std::vector<UINT> LoggedCommands();
-// Dispatches messages for the time (timers fire meanwhile).
-void PumpFor(DWORD dwMilliseconds);
 
 // The menu or separator ("-") texts of a popup's items.
 std::vector<std::wstring> ItemTexts(CQMXPPopupMenu* pPopup);

@@ -29,6 +29,27 @@ public:
     int m_nDrawn = 0;
 };
 
+// A button that notes each tick of its timers: when its handling began (on
+// the clock the timers keep) and how many clicks the tick gave.
+class CTickingButton : public CQMXPButton {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message != WM_TIMER)
+            return CQMXPButton::WindowProc(message, wParam, lParam);
+        const Tick tick = {::GetTickCount(), wParam, Clicks()};
+        const LRESULT lResult = CQMXPButton::WindowProc(message, wParam, lParam);
+        ticks.push_back(tick);
+        ticks.back().nClicks = Clicks() - tick.nClicks;
+        return lResult;
+    }
+    struct Tick {
+        DWORD dwAt;
+        UINT_PTR nId;
+        int nClicks;
+    };
+    std::vector<Tick> ticks;
+};
+
 // A context-menu manager that notes the menus it tracks and chooses a command.
 class CChoosingMenus : public CQMXPContextMenuManager {
 public:
@@ -55,24 +76,35 @@ protected:
     CDockTestFrame* m_pFrame = nullptr;
 };
 
+// Each tick of the repeat timer over the held button is one click, the n-th
+// not before n delays (give or take the clock's grain); outside the button
+// the ticks click nothing, and the release clicks once and ends the timer.
 TEST_F(PushButtonTest, AHeldButtonRepeatsItsClickOnlyOverTheButton) {
-    CQMXPButton button;
+    CTickingButton button;
     ASSERT_TRUE(button.Create(L"Repeat", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 110, 40), m_pFrame,
                               ID_DOCKTEST_HANDLED));
-    button.SetAutoRepeatDelay(200);
+    const DWORD dwDelay = 200, dwGrain = 30;
+    button.SetAutoRepeatDelay(static_cast<int>(dwDelay));
     const LPARAM lInside = MAKELPARAM(50, 15);
     const LPARAM lOutside = MAKELPARAM(200, 100);
+    const DWORD dwPressed = ::GetTickCount();
     button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lInside);
-    PumpFor(1100);
-    EXPECT_EQ(Clicks(), 5);
+    EXPECT_EQ(Clicks(), 0);
+    ASSERT_TRUE(classlib_test::PumpUntil([&] { return button.ticks.size() >= 3; }));
+    for (size_t i = 0; i < button.ticks.size(); ++i) {
+        EXPECT_EQ(button.ticks[i].nClicks, 1) << "tick " << i;
+        EXPECT_GE(button.ticks[i].dwAt - dwPressed, (i + 1) * dwDelay - dwGrain) << "tick " << i;
+    }
+    const int nOver = Clicks();
+    EXPECT_EQ(nOver, static_cast<int>(button.ticks.size()));
     button.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, lOutside);
-    PumpFor(500);
-    EXPECT_EQ(Clicks(), 5);
+    const size_t nTicksOver = button.ticks.size();
+    ASSERT_TRUE(classlib_test::PumpUntil([&] { return button.ticks.size() >= nTicksOver + 2; }));
+    EXPECT_EQ(Clicks(), nOver);
     button.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, lInside);
     button.SendMessage(WM_LBUTTONUP, 0, lInside);
-    EXPECT_EQ(Clicks(), 6);
-    PumpFor(300);
-    EXPECT_EQ(Clicks(), 6);
+    EXPECT_EQ(Clicks(), nOver + 1);
+    EXPECT_FALSE(::KillTimer(button.m_hWnd, button.ticks.back().nId)) << "the repeat timer outlived the release";
 }
 
 // The program's context-menu manager tracks a menu button's menu from the

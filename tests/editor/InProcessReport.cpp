@@ -49,12 +49,6 @@ void InProcessReport::TearDown()
     ::OleUninitialize();
 }
 
-void InProcessReport::PumpFor(DWORD milliseconds)
-{
-    const DWORD start = ::GetTickCount();
-    classlib_test::PumpUntil([&] { return ::GetTickCount() - start >= milliseconds; }, milliseconds + 1000);
-}
-
 std::vector<CTalDocument*> InProcessReport::Reports()
 {
     std::vector<CTalDocument*> reports;
@@ -104,7 +98,7 @@ bool InProcessReport::MakeLinkBack(const std::wstring& folder, const wchar_t* na
         const DWORD attributes = ::GetFileAttributesW((folder + name).c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES)
             return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-        if (::GetTickCount() - start > 10000)
+        if (test_support::TimeRanOut(start, 10000))
             return false;
         ::Sleep(10);
     }

@@ -24,8 +24,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Handles messages for the time (the view's hover ticks come as messages).
-    static void PumpFor(DWORD milliseconds);
     // The reports open, in the order of the document manager.
     static std::vector<CTalDocument*> Reports();
     // A JPEG of the size, written at the path.

@@ -121,42 +121,15 @@ void SetGalleryPrefs(DWORD dockSide, bool floating, const std::wstring& addFolde
     ::RegCloseKey(key);
 }
 
-double LoadPerProcessor()
-{
-    HANDLE file = ::CreateFileW(L"Z:\\proc\\loadavg", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return 0.0;
-    char text[64] = {};
-    DWORD read = 0;
-    const BOOL got = ::ReadFile(file, text, sizeof text - 1, &read, nullptr);
-    ::CloseHandle(file);
-    wchar_t processors[16] = {};
-    const int count = ::GetEnvironmentVariableW(L"OT_PROCESSORS", processors, 16) ? _wtoi(processors) : 0;
-    SYSTEM_INFO system = {};
-    ::GetSystemInfo(&system);
-    return got ? std::atof(text) / std::max<int>(1, count > 0 ? count : int(system.dwNumberOfProcessors)) : 0.0;
-}
-
-DWORD StretchedByLoad(DWORD timeoutMs)
-{
-    return std::max(timeoutMs, std::min(kLongestWaitMs, DWORD(timeoutMs * std::clamp(LoadPerProcessor(), 1.0, 8.0))));
-}
-
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
 {
     const DWORD start = ::GetTickCount();
-    DWORD allowed = timeoutMs;
     while (!done()) {
-        const DWORD waited = ::GetTickCount() - start;
-        if (waited > allowed) {
-            // The wait is for the time the program had: on a machine whose
-            // processors each have more than one thing to run, it is given as
-            // many times more, read again each time it runs out.
-            allowed = StretchedByLoad(timeoutMs);
-            if (waited > allowed)
-                return done();
-        }
+        // The wait is for the time the program had: on a machine whose
+        // processors each have more than one thing to run, it is given as
+        // many times more.
+        if (test_support::TimeRanOut(start, timeoutMs))
+            return done();
         // Another process is watched: there is no message of ours to wait for.
         ::Sleep(20);
     }

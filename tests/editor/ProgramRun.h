@@ -3,6 +3,8 @@
 // started as a process of its own with preferences set in the registry,
 // driven by WM_COMMAND and messages to its windows, its dialogs answered
 // and its windows photographed.
+#include "tests/support/LoadStretch.h"
+
 #include <windows.h>
 
 #include <functional>
@@ -31,16 +33,8 @@ void SetPrefText(const wchar_t* name, const std::wstring& value);
 // that holds is not made longer.
 constexpr DWORD kProgramWaitMs = 60000;
 
-// The machine's load (the host's, which Wine shows on Z:) per processor the
-// test command has (OT_PROCESSORS, else the system's count); 0 when unknown.
-double LoadPerProcessor();
-// How long a stretched wait may go on at most: it ends before the test
-// runner's limit of 30 minutes for the test's entry (CMakeLists.txt), so that
-// a wait that fails says so in the test's own words.
-constexpr DWORD kLongestWaitMs = 20 * 60 * 1000;
-// A wait's time on a machine that loaded: longer by the load per processor
-// above 1, at most eight times as long and at most kLongestWaitMs.
-DWORD StretchedByLoad(DWORD timeoutMs);
+using test_support::LoadPerProcessor;
+using test_support::StretchedByLoad;
 
 // Waits (polling the other process) until the condition holds; its last value.
 // The time runs out only when its stretch by the load has run out as well.

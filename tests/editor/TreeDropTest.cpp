@@ -21,6 +21,7 @@
 
 
 #include <cstring>
+#include <functional>
 
 using edtest::InProcessReport;
 
@@ -131,6 +132,24 @@ protected:
         task->SetDragInfo(info);
         DropAt(task->GetDataSource(FALSE, nullptr, nullptr), point);
         task->InternalRelease();
+    }
+    // Handles messages until the change shows (the wait grows with the load)
+    // and holds each hover tick of the view to the rest the view counts on its
+    // own clock: a tick within 700 ms of rest changes nothing (unless it saw
+    // the cursor move and began a new rest), and the first one after it does.
+    bool RestUntil(const std::function<bool()>& changed)
+    {
+        DWORD rest = view->GetHoverRestStart();
+        return classlib_test::PumpUntil(changed, 5000, [&](const MSG& msg, DWORD began) {
+            if (msg.hwnd != view->m_hWnd || msg.message != WM_TIMER || msg.wParam != view->GetHoverTimer())
+                return;
+            const DWORD ended = ::GetTickCount();
+            if (changed())
+                EXPECT_GE(ended - rest, 700u) << "a change before the rest was over";
+            else if (view->GetHoverRestStart() == rest)
+                EXPECT_LT(began - rest, 700u) << "a tick after the rest changed nothing";
+            rest = view->GetHoverRestStart();
+        });
     }
     void Select(CTalSection* section)
     {
@@ -273,10 +292,7 @@ TEST_F(TreeDrop, RestingTheCursorExpandsACollapsedSectionAfterItsRestAndScrollsI
     COleDataSource* source = FileData({folder.Path()});
     DWORD effect = DROPEFFECT_COPY;
     target->DragEnter(source->GetDataObject(FALSE), 0, at, &effect);
-    PumpFor(400);
-    EXPECT_FALSE(tree->IsExpanded(item));
-    PumpFor(600);
-    EXPECT_TRUE(tree->IsExpanded(item));
+    EXPECT_TRUE(RestUntil([&] { return tree->IsExpanded(item); }));
 
     // Enough sections to scroll; the cursor rests in the top row.
     for (int i = 0; i < 40; ++i)
@@ -290,8 +306,7 @@ TEST_F(TreeDrop, RestingTheCursorExpandsACollapsedSectionAfterItsRestAndScrollsI
     screen = {client.left + 20, client.top + 3};
     ::ClientToScreen(window, &screen);
     ::SetCursorPos(screen.x, screen.y);
-    PumpFor(1200);
-    EXPECT_LT(::GetScrollPos(window, SB_VERT), bottom);
+    EXPECT_TRUE(RestUntil([&] { return ::GetScrollPos(window, SB_VERT) < bottom; }));
     target->DragLeave();
     EXPECT_EQ(0u, view->GetHoverTimer());
     source->InternalRelease();

@@ -49,12 +49,12 @@ TEST(CountCategoryExtensionTest, ListedEntriesOfTheCategoryInAnyCase)
         uint32_t category;
         int count;
     } cases[] = {
-        {L"c:\a\photo.jpg", 0x400, 2},   {L"PHOTO.JPG", 0x400, 2},     {L"c:\a\photo.png", 0x400, 1},
-        {L"c:\a\photo.png", 0x800, 1},   {L"c:\a\photo.gif", 0x400, 0}, {L"c:\a\photo", 0x400, 0},
-        {L"c:\a\photo.", 0x400, 0},      {L"c:\a.jpg\photo", 0x400, 0}, {L"", 0x400, 0},
+        {LR"(c:\a\photo.jpg)", 0x400, 2}, {L"PHOTO.JPG", 0x400, 2},       {LR"(c:\a\photo.png)", 0x400, 1},
+        {LR"(c:\a\photo.png)", 0x800, 1}, {LR"(c:\a\photo.gif)", 0x400, 0}, {LR"(c:\a\photo)", 0x400, 0},
+        {LR"(c:\a\photo.)", 0x400, 0},    {LR"(c:\a.jpg\photo)", 0x400, 0}, {L"", 0x400, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.count, CountCategoryExtension(c.path, c.category, formats)) << c.category;
+        EXPECT_EQ(c.count, CountCategoryExtension(c.path, c.category, formats)) << c.path << " " << c.category;
     EXPECT_EQ(0, CountCategoryExtension(nullptr, 0x400, formats));
     EXPECT_EQ(0, CountCategoryExtension(L"photo.jpg", 0x400, nullptr));
     delete formats;

@@ -387,7 +387,7 @@ void CALLBACK AnswerTick(HWND, UINT, UINT_PTR, DWORD)
     if (!dialog && s_answer.controlId == kNameBox)
         dialog = classlib_test::FindThreadDialog(nullptr, kNameCombo);
     if (!dialog) {
-        if (::GetTickCount() - s_answer.started > 10000)
+        if (test_support::TimeRanOut(s_answer.started, 10000))
             StopAnswering();
         return;
     }

@@ -59,7 +59,7 @@ protected:
             focusOnCacheAfterMessage = ::GetFocus() == GetItemWindow(IDC_PREF_IMAGE_CACHE);
             m_afterMessage = false;
         }
-        if (::GetTickCount() - m_started > 5000) {
+        if (test_support::TimeRanOut(m_started, 5000)) {
             timedOut = true;
             EndDialog(-2);
             return;

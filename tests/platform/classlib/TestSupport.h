@@ -4,6 +4,7 @@
 // message boxes a test opens.
 #include "platform/classlib/WinApp.h"
 #include "platform/classlib/Wnd.h"
+#include "tests/support/LoadStretch.h"
 
 #include <deque>
 #include <functional>
@@ -21,20 +22,27 @@ inline void PrintTo(const CPoint& pt, std::ostream* out) { *out << "(" << pt.x <
 namespace classlib_test {
 
 // Dispatches messages (through the windows' pre-translation) until the
-// condition holds or the time runs out; the condition's last value.
-inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 3000) {
-    DWORD start = ::GetTickCount();
+// condition holds or the time runs out, later on a loaded machine
+// (test_support::TimeRanOut); the condition's last value. Each message
+// dispatched is shown to the watcher, when there is one, with the tick count
+// read just before its dispatch.
+inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 3000,
+                      const std::function<void(const MSG&, DWORD)>& dispatched = nullptr) {
+    const DWORD start = ::GetTickCount();
     while (!done()) {
-        if (::GetTickCount() - start > timeoutMs)
+        if (test_support::TimeRanOut(start, timeoutMs))
             return done();
         MSG msg;
         if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT)
                 continue;
+            const DWORD began = ::GetTickCount();
             if (!CWnd::WalkPreTranslateTree(nullptr, &msg)) {
                 ::TranslateMessage(&msg);
                 ::DispatchMessageW(&msg);
             }
+            if (dispatched)
+                dispatched(msg, began);
         } else {
             ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
         }
@@ -152,7 +160,7 @@ public:
             messages.insert(messages.end(), texts.begin(), texts.end());
             return true;
         }
-        if (::GetTickCount() - m_started > 8000) {
+        if (test_support::TimeRanOut(m_started, 8000)) {
             timedOut = true;
             return false;
         }
