@@ -1,11 +1,16 @@
 #pragma once
 // What a thumbnail list shows for an item: whether its image is the
-// program's default picture (bitmap 100), centred in the item's slot; the
-// list's count and an item's icon, asked of another process.
+// program's default picture (bitmap 100), centred in the item's slot, or
+// what colour its middle shows; the list's count and an item's icon, asked
+// of another process.
 #include "RemoteMemory.h"
+
+#include "tests/support/WindowPixels.h"
 
 #include <windows.h>
 #include <commctrl.h>
+
+#include <cstdlib>
 
 namespace edtest {
 
@@ -22,6 +27,26 @@ inline RECT ListIconRect(HWND list, int index)
     CRemote remote(list, sizeof(RECT));
     ::SendMessageW(list, LVM_GETITEMRECT, WPARAM(index), remote.Put(RECT{LVIR_ICON, 0, 0, 0}));
     return remote.Get<RECT>();
+}
+
+// True when the colours differ by less than 40 in each channel.
+inline bool Near(COLORREF a, COLORREF b)
+{
+    return std::abs(GetRValue(a) - GetRValue(b)) < 40 && std::abs(GetGValue(a) - GetGValue(b)) < 40 &&
+           std::abs(GetBValue(a) - GetBValue(b)) < 40;
+}
+
+// True when the middle of the rectangle, inside the pixels, shows the colour.
+inline bool ShowsColour(const test_support::Pixels& pixels, const RECT& rect, COLORREF colour)
+{
+    const int x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
+    return x >= 0 && y >= 0 && x < pixels.width && y < pixels.height && Near(pixels.At(x, y), colour);
+}
+
+// True when the item's icon, in view, shows the colour (its thumbnail came).
+inline bool ShowsColour(HWND list, int index, COLORREF colour)
+{
+    return ShowsColour(test_support::Capture(list, false), ListIconRect(list, index), colour);
 }
 
 // The colour at a point of a bitmap.

@@ -3,11 +3,15 @@
 // written, one cut while the warning before the next PDF's writing is up.
 // Each goes into the PDF as the placeholder, and a warning names it as
 // damaged, before the writing or after it, in every generation; a sound
-// photograph goes in as it is.
+// photograph goes in as it is. A picture whose file was replaced, deleted or
+// put back since it was shown is shown as the file now is.
+#include "ListPictures.h"
 #include "ProgramIds.h"
 #include "ProgramMenus.h"
+#include "ProgramRealInput.h"
 #include "ProgramRun.h"
 #include "SectionsReport.h"
+#include "SolidBitmap.h"
 #include "ProgramInput.h"
 #include "UserInput.h"
 
@@ -204,5 +208,109 @@ TEST(ProgramChangedPicture, APhotographCutShortAfterItsCheckGoesIntoThePdfAsTheP
     HWND pasted = WaitForWarningNaming(program, L"Cannot open file " + whole);
     ASSERT_NE(nullptr, pasted);
     edtest::ClickWindow(::GetDlgItem(pasted, IDOK));
+    EXPECT_TRUE(program.CloseWithoutSaving());
+}
+
+// One run: a report shown, closed, its picture's file changed outside the
+// program, the report opened again; then the file changed while the report
+// is open and its section shown again. Each time the thumbnail, the preview
+// and the status bar's line show the file as it now is.
+TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
+{
+    CKWTestTempFolder folder(L"chs");
+    // The placeholder's middle is dark grey.
+    constexpr COLORREF kBlue = RGB(0, 0, 255), kGreen = RGB(0, 160, 0), kRed = RGB(220, 0, 0),
+                       kPlaceholder = RGB(112, 112, 112);
+    const struct {
+        const wchar_t* road;
+        COLORREF colour;  // the file's; the placeholder's when it is deleted
+        SIZE size;
+        bool reopened;  // else its section shown again
+    } rows[] = {{L"replaced", kGreen, {800, 600}, true},
+                {L"deleted", kPlaceholder, PlaceholderSize(), true},
+                {L"put_back", kGreen, {800, 600}, true},
+                {L"changed_while_open", kRed, {320, 240}, false}};
+    const auto write = [](const std::wstring& path, COLORREF colour, SIZE size) {
+        return edtest::WaitFor([&] {
+            return WriteFileBytes(path, edtest::SolidBitmapFile(size.cx, size.cy, GetBValue(colour),
+                                                                GetGValue(colour), GetRValue(colour)));
+        });
+    };
+    ASSERT_TRUE(::CreateDirectoryW((folder.Path() + L"Trip Images").c_str(), nullptr));
+    const std::wstring picture = folder.Path() + L"Trip Images\\a.bmp";
+    ASSERT_TRUE(write(picture, kBlue, {640, 480}));
+    const std::wstring report =
+        folder.Write(L"Trip.otd", edtest::SectionsReportXml({{L"Trip", {picture}}, {L"Other", {}}}));
+    CProgramRun program;
+    ASSERT_TRUE(edtest::StartOnReport(program, report));
+    ::ShowWindow(program.Main(), SW_MAXIMIZE);
+    HWND status = CProgramRun::FindById(program.Main(), edtest::kStatusBar), tree = nullptr, panel = nullptr;
+    // The section shown by a click in the tree once the tree shows it, unless it is shown.
+    const auto show = [&](size_t section) {
+        HTREEITEM item = nullptr;
+        edtest::WaitFor([&] {
+            const std::vector<HWND> frames = program.ReportFrames();
+            HWND view = frames.size() == 1 ? CProgramRun::FindById(frames.front(), edtest::kViewId) : nullptr;
+            tree = view ? CProgramRun::FindById(view, edtest::kTree) : nullptr;
+            panel = view ? CProgramRun::FindById(view, edtest::kPanelId) : nullptr;
+            const std::vector<LPARAM> heading = tree ? edtest::TreeChildren(tree, 0) : std::vector<LPARAM>();
+            const std::vector<LPARAM> sections = heading.empty() ? heading : edtest::TreeChildren(tree, heading[0]);
+            item = reinterpret_cast<HTREEITEM>(section < sections.size() ? sections[section] : 0);
+            return item != nullptr;
+        });
+        return item && (TreeView_GetSelection(tree) == item || edtest::ClickTreeItem(tree, item));
+    };
+    const auto expectShown = [&](COLORREF colour, SIZE size) {
+        HWND list = CProgramRun::FindById(panel, edtest::kListId), preview = CProgramRun::FindById(panel, 1134);
+        const std::wstring line =
+            L"a.bmp | Width: " + std::to_wstring(size.cx) + L" Height: " + std::to_wstring(size.cy);
+        EXPECT_TRUE(edtest::WaitFor([&] {
+            return edtest::ShowsColour(list, 0, colour) && edtest::StatusPaneText(status, 1) == line;
+        })) << Narrow(edtest::StatusPaneText(status, 1));
+        edtest::ClickWindow(CProgramRun::FindById(panel, 1119));
+        EXPECT_TRUE(edtest::WaitFor([&] {
+            const test_support::Pixels shown = test_support::Capture(preview, false);
+            return ::IsWindowVisible(preview) &&
+                   edtest::ShowsColour(shown, {0, 0, shown.width, shown.height}, colour);
+        })) << "the preview";
+        edtest::ClickWindow(CProgramRun::FindById(panel, 1137));
+        ASSERT_TRUE(edtest::WaitFor([&] { return ::IsWindowVisible(list) != FALSE; }));
+    };
+    ASSERT_TRUE(show(0));
+    expectShown(kBlue, {640, 480});
+    for (const auto& row : rows) {
+        SCOPED_TRACE(Narrow(row.road));
+        ASSERT_TRUE(edtest::ReadyForKeys(program)) << program.Shows();
+        if (row.reopened) {
+            edtest::PressChord(VK_CONTROL, VK_F4);
+            ASSERT_TRUE(edtest::WaitFor([&] { return program.ReportFrames().empty(); }));
+        } else {
+            ASSERT_TRUE(show(1));
+        }
+        if (row.colour == kPlaceholder)
+            ASSERT_TRUE(edtest::WaitFor([&] { return ::DeleteFileW(picture.c_str()) != FALSE; }));
+        else
+            ASSERT_TRUE(write(picture, row.colour, row.size));
+        if (row.reopened) {
+            edtest::PressChord(VK_CONTROL, 'O');
+            HWND dialog = program.WaitForDialogWith(kFileNameCombo);
+            ASSERT_TRUE(dialog && edtest::AnswerFileDialogByKeys(dialog, report));
+            // The load's list of errors names the file gone.
+            HWND told = row.colour == kPlaceholder ? program.WaitForDialogSaying(L"during loading") : nullptr;
+            if (told) {
+                wchar_t line[1024] = {};
+                HWND list = ::GetDlgItem(told, 1174);
+                ::SendMessageW(list, LB_GETTEXT, 0, LPARAM(line));
+                EXPECT_EQ(L"Cannot open file " + picture, std::wstring(line));
+                edtest::ClickWindow(::GetDlgItem(told, IDOK));
+            }
+            ASSERT_TRUE(edtest::WaitFor([&] { return program.ReportFrames().size() == 1 && !program.FindDialog(); }))
+                << Narrow(program.Shows());
+        }
+        ASSERT_TRUE(show(0));
+        expectShown(row.colour, row.size);
+        const std::wstring screenshot = std::wstring(L"editor_picture_shown_anew_") + row.road;
+        test_support::WriteWindowScreenshot(program.Main(), screenshot.c_str());
+    }
     EXPECT_TRUE(program.CloseWithoutSaving());
 }
