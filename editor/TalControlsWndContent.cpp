@@ -231,7 +231,7 @@ void CTalControlsWnd::ShowRenewed(uint32_t pictureId)
             continue;
         // An item still without its thumbnail gets it from the loading thread.
         auto* data = dynamic_cast<CTalImageViewData*>(m_list.GetItemData(i));
-        if (data && data->ShowsThumbnail())
+        if (data && data->GetPictureId() == pictureId && data->ShowsThumbnail())
             SetItemImage(i, *picture);
         current = current || i == m_currentIndex;
     }

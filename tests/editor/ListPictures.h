@@ -1,8 +1,7 @@
 #pragma once
 // What a thumbnail list shows for an item: whether its image is the
 // program's default picture (bitmap 100), centred in the item's slot, or
-// what colour its middle shows; the list's count and an item's icon, asked
-// of another process.
+// a colour; the list's count and an item's icon, asked of another process.
 #include "RemoteMemory.h"
 
 #include "tests/support/WindowPixels.h"
@@ -29,18 +28,14 @@ inline RECT ListIconRect(HWND list, int index)
     return remote.Get<RECT>();
 }
 
-// True when the colours differ by less than 40 in each channel.
-inline bool Near(COLORREF a, COLORREF b)
-{
-    return std::abs(GetRValue(a) - GetRValue(b)) < 40 && std::abs(GetGValue(a) - GetGValue(b)) < 40 &&
-           std::abs(GetBValue(a) - GetBValue(b)) < 40;
-}
-
-// True when the middle of the rectangle, inside the pixels, shows the colour.
+// True when the middle of the rectangle of the pixels (a window's) shows the
+// colour, to within 40 in each channel.
 inline bool ShowsColour(const test_support::Pixels& pixels, const RECT& rect, COLORREF colour)
 {
     const int x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
-    return x >= 0 && y >= 0 && x < pixels.width && y < pixels.height && Near(pixels.At(x, y), colour);
+    const COLORREF c = x >= 0 && y >= 0 && x < pixels.width && y < pixels.height ? pixels.At(x, y) : CLR_INVALID;
+    return c != CLR_INVALID && std::abs(GetRValue(c) - GetRValue(colour)) < 40 &&
+           std::abs(GetGValue(c) - GetGValue(colour)) < 40 && std::abs(GetBValue(c) - GetBValue(colour)) < 40;
 }
 
 // True when the item's icon, in view, shows the colour (its thumbnail came).

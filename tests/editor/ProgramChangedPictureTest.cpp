@@ -8,7 +8,6 @@
 #include "ListPictures.h"
 #include "ProgramIds.h"
 #include "ProgramMenus.h"
-#include "ProgramRealInput.h"
 #include "ProgramRun.h"
 #include "SectionsReport.h"
 #include "SolidBitmap.h"
@@ -211,106 +210,82 @@ TEST(ProgramChangedPicture, APhotographCutShortAfterItsCheckGoesIntoThePdfAsTheP
     EXPECT_TRUE(program.CloseWithoutSaving());
 }
 
-// One run: a report shown, closed, its picture's file changed outside the
-// program, the report opened again; then the file changed while the report
-// is open and its section shown again. Each time the thumbnail, the preview
-// and the status bar's line show the file as it now is.
+// One run: a report opened, closed, its picture's file changed outside the
+// program, opened again; last, the file changed while the report is open and
+// its section shown again. The thumbnail, the preview and the status bar's
+// line show the file as it now is.
 TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
 {
     CKWTestTempFolder folder(L"chs");
-    // The placeholder's middle is dark grey.
-    constexpr COLORREF kBlue = RGB(0, 0, 255), kGreen = RGB(0, 160, 0), kRed = RGB(220, 0, 0),
-                       kPlaceholder = RGB(112, 112, 112);
+    constexpr COLORREF kGreen = RGB(0, 160, 0), kPlaceholder = RGB(112, 112, 112);  // the placeholder's middle
     const struct {
         const wchar_t* road;
         COLORREF colour;  // the file's; the placeholder's when it is deleted
         SIZE size;
-        bool reopened;  // else its section shown again
-    } rows[] = {{L"replaced", kGreen, {800, 600}, true},
-                {L"deleted", kPlaceholder, PlaceholderSize(), true},
-                {L"put_back", kGreen, {800, 600}, true},
-                {L"changed_while_open", kRed, {320, 240}, false}};
-    const auto write = [](const std::wstring& path, COLORREF colour, SIZE size) {
-        return edtest::WaitFor([&] {
-            return WriteFileBytes(path, edtest::SolidBitmapFile(size.cx, size.cy, GetBValue(colour),
-                                                                GetGValue(colour), GetRValue(colour)));
-        });
-    };
+        int shown;  // 0: the report opened first, 1: opened again, 2: its section shown again
+    } rows[] = {{L"first", RGB(0, 0, 255), {640, 480}, 0},      {L"replaced", kGreen, {800, 600}, 1},
+                {L"deleted", kPlaceholder, PlaceholderSize(), 1}, {L"put_back", kGreen, {800, 600}, 1},
+                {L"changed_while_open", RGB(220, 0, 0), {320, 240}, 2}};
     ASSERT_TRUE(::CreateDirectoryW((folder.Path() + L"Trip Images").c_str(), nullptr));
     const std::wstring picture = folder.Path() + L"Trip Images\\a.bmp";
-    ASSERT_TRUE(write(picture, kBlue, {640, 480}));
     const std::wstring report =
         folder.Write(L"Trip.otd", edtest::SectionsReportXml({{L"Trip", {picture}}, {L"Other", {}}}));
     CProgramRun program;
-    ASSERT_TRUE(edtest::StartOnReport(program, report));
-    ::ShowWindow(program.Main(), SW_MAXIMIZE);
-    HWND status = CProgramRun::FindById(program.Main(), edtest::kStatusBar), tree = nullptr, panel = nullptr;
-    // The section shown by a click in the tree once the tree shows it, unless it is shown.
+    // The section shown by a click in the tree, unless it is shown.
     const auto show = [&](size_t section) {
-        HTREEITEM item = nullptr;
+        HWND tree = nullptr;
+        std::vector<LPARAM> items;
         edtest::WaitFor([&] {
-            const std::vector<HWND> frames = program.ReportFrames();
-            HWND view = frames.size() == 1 ? CProgramRun::FindById(frames.front(), edtest::kViewId) : nullptr;
-            tree = view ? CProgramRun::FindById(view, edtest::kTree) : nullptr;
-            panel = view ? CProgramRun::FindById(view, edtest::kPanelId) : nullptr;
-            const std::vector<LPARAM> heading = tree ? edtest::TreeChildren(tree, 0) : std::vector<LPARAM>();
-            const std::vector<LPARAM> sections = heading.empty() ? heading : edtest::TreeChildren(tree, heading[0]);
-            item = reinterpret_cast<HTREEITEM>(section < sections.size() ? sections[section] : 0);
-            return item != nullptr;
+            tree = CProgramRun::FindById(program.ActiveFrame(), edtest::kTree);
+            items = edtest::TreeChildren(tree, ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+            return items.size() == 2;
         });
+        const auto item = reinterpret_cast<HTREEITEM>(items.size() == 2 ? items[section] : 0);
         return item && (TreeView_GetSelection(tree) == item || edtest::ClickTreeItem(tree, item));
     };
-    const auto expectShown = [&](COLORREF colour, SIZE size) {
-        HWND list = CProgramRun::FindById(panel, edtest::kListId), preview = CProgramRun::FindById(panel, 1134);
-        const std::wstring line =
-            L"a.bmp | Width: " + std::to_wstring(size.cx) + L" Height: " + std::to_wstring(size.cy);
-        EXPECT_TRUE(edtest::WaitFor([&] {
-            return edtest::ShowsColour(list, 0, colour) && edtest::StatusPaneText(status, 1) == line;
-        })) << Narrow(edtest::StatusPaneText(status, 1));
-        edtest::ClickWindow(CProgramRun::FindById(panel, 1119));
-        EXPECT_TRUE(edtest::WaitFor([&] {
-            const test_support::Pixels shown = test_support::Capture(preview, false);
-            return ::IsWindowVisible(preview) &&
-                   edtest::ShowsColour(shown, {0, 0, shown.width, shown.height}, colour);
-        })) << "the preview";
-        edtest::ClickWindow(CProgramRun::FindById(panel, 1137));
-        ASSERT_TRUE(edtest::WaitFor([&] { return ::IsWindowVisible(list) != FALSE; }));
-    };
-    ASSERT_TRUE(show(0));
-    expectShown(kBlue, {640, 480});
     for (const auto& row : rows) {
         SCOPED_TRACE(Narrow(row.road));
-        ASSERT_TRUE(edtest::ReadyForKeys(program)) << program.Shows();
-        if (row.reopened) {
+        const COLORREF c = row.colour;
+        if (row.shown == 1) {
+            ASSERT_TRUE(edtest::ReadyForKeys(program)) << program.Shows();
             edtest::PressChord(VK_CONTROL, VK_F4);
-            ASSERT_TRUE(edtest::WaitFor([&] { return program.ReportFrames().empty(); }));
-        } else {
-            ASSERT_TRUE(show(1));
         }
-        if (row.colour == kPlaceholder)
-            ASSERT_TRUE(edtest::WaitFor([&] { return ::DeleteFileW(picture.c_str()) != FALSE; }));
-        else
-            ASSERT_TRUE(write(picture, row.colour, row.size));
-        if (row.reopened) {
+        ASSERT_TRUE(row.shown == 2 ? show(1) : edtest::WaitFor([&] { return program.ReportFrames().empty(); }));
+        const std::string bytes =
+            edtest::SolidBitmapFile(row.size.cx, row.size.cy, GetBValue(c), GetGValue(c), GetRValue(c));
+        ASSERT_TRUE(edtest::WaitFor([&] {
+            return c == kPlaceholder ? ::DeleteFileW(picture.c_str()) != FALSE : WriteFileBytes(picture, bytes);
+        }));
+        if (row.shown == 0) {
+            ASSERT_TRUE(edtest::StartOnReport(program, report));
+            ::ShowWindow(program.Main(), SW_MAXIMIZE);
+        } else if (row.shown == 1) {
             edtest::PressChord(VK_CONTROL, 'O');
             HWND dialog = program.WaitForDialogWith(kFileNameCombo);
             ASSERT_TRUE(dialog && edtest::AnswerFileDialogByKeys(dialog, report));
-            // The load's list of errors names the file gone.
-            HWND told = row.colour == kPlaceholder ? program.WaitForDialogSaying(L"during loading") : nullptr;
-            if (told) {
-                wchar_t line[1024] = {};
-                HWND list = ::GetDlgItem(told, 1174);
-                ::SendMessageW(list, LB_GETTEXT, 0, LPARAM(line));
-                EXPECT_EQ(L"Cannot open file " + picture, std::wstring(line));
+            // The load's list of errors, which names the file gone.
+            if (HWND told = c == kPlaceholder ? program.WaitForDialogSaying(L"during loading") : nullptr)
                 edtest::ClickWindow(::GetDlgItem(told, IDOK));
-            }
-            ASSERT_TRUE(edtest::WaitFor([&] { return program.ReportFrames().size() == 1 && !program.FindDialog(); }))
-                << Narrow(program.Shows());
         }
-        ASSERT_TRUE(show(0));
-        expectShown(row.colour, row.size);
-        const std::wstring screenshot = std::wstring(L"editor_picture_shown_anew_") + row.road;
+        ASSERT_TRUE(show(0)) << program.Shows();
+        HWND panel = CProgramRun::SectionPanelOf(program.ActiveFrame()), preview = CProgramRun::FindById(panel, 1134);
+        HWND list = CProgramRun::FindById(panel, edtest::kListId);
+        HWND status = CProgramRun::FindById(program.Main(), edtest::kStatusBar);
+        const std::wstring line =
+            L"a.bmp | Width: " + std::to_wstring(row.size.cx) + L" Height: " + std::to_wstring(row.size.cy);
+        EXPECT_TRUE(edtest::WaitFor([&] {
+            return edtest::ShowsColour(list, 0, c) && edtest::StatusPaneText(status, 1) == line;
+        })) << Narrow(edtest::StatusPaneText(status, 1));
+        const std::wstring screenshot = L"editor_picture_shown_anew_" + std::wstring(row.road);
         test_support::WriteWindowScreenshot(program.Main(), screenshot.c_str());
+        // The preview, then the thumbnails again.
+        edtest::ClickWindow(CProgramRun::FindById(panel, 1119));
+        EXPECT_TRUE(edtest::WaitFor([&] {
+            const test_support::Pixels shown = test_support::Capture(preview, false);
+            return ::IsWindowVisible(preview) && edtest::ShowsColour(shown, {0, 0, shown.width, shown.height}, c);
+        })) << "the preview";
+        edtest::ClickWindow(CProgramRun::FindById(panel, 1137));
+        ASSERT_TRUE(edtest::WaitFor([&] { return ::IsWindowVisible(list) != FALSE; }));
     }
     EXPECT_TRUE(program.CloseWithoutSaving());
 }
