@@ -15,6 +15,8 @@ public:
 
     uint32_t m_pictureId;
     CString m_path;
+    // Whether the file was looked at since the gallery showed its folder.
+    bool m_looked = false;
 };
 
 class CFlItem : public CKWPlItem {

@@ -87,6 +87,12 @@ void CPictCollectView::DrawItem(int index, IKWGraphics& graphics, const RECT& ce
         DrawSelection(graphics, cell);
     if (image->m_pictureId == 0)
         image->m_pictureId = g_rasterLib.GetPictureId(image->m_path);
+    // Once each time the folder is shown: a file changed since its
+    // thumbnail was read (a report's picture edited) is read anew.
+    if (!image->m_looked) {
+        image->m_looked = true;
+        g_rasterLib.RefreshIfChanged(image->m_pictureId);
+    }
     KWSharedRasterImage thumbnail = g_rasterLib.GetThumbnail(image->m_pictureId);
     if (!thumbnail)
         return;

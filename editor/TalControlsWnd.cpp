@@ -542,6 +542,7 @@ void CTalControlsWnd::ShowImage(int index, bool onlyIfChanged)
         return;
     m_titleEdit.Enable(true);
     m_titleEdit.SetText(picture->GetTitle());
+    LookAtFile(data->GetPictureId());
     if (KWSharedRasterImage cached = g_rasterLib.GetPreviewImage(data->GetPictureId())) {
         KWRasterImagePtr display(MakeDisplayImage(cached.get(), *picture));
         m_preview.SetImage(display ? display.get() : cached.get());
@@ -632,6 +633,7 @@ void CTalControlsWnd::ShowImageProperties()
         return;
     }
     const uint32_t id = static_cast<uint32_t>(picture->GetPictureId());
+    LookAtFile(id);
     CString text = PictureName(*picture);
     if (!text.IsEmpty())
         text += L" | ";

@@ -28,6 +28,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class CTalDocFrame;
@@ -183,6 +184,12 @@ private:
     // The items in view show the thumbnails the cache holds, and the list is
     // painted now.
     void ShowListAtOnce(const CTalPictureList& pictures);
+    // Looks at the picture's file once since the section was last shown:
+    // one changed since it was read is shown anew, as the file now is.
+    void LookAtFile(uint32_t pictureId);
+    // The items that show the picture's thumbnail, and the preview and the
+    // status bar where it is the current picture, show it as read anew.
+    void ShowRenewed(uint32_t pictureId);
     // Starts a loading thread for the pictures; the earlier ones stop first.
     // It also checks the files of the added pictures not checked yet.
     void StartLoading(const CTalPictureList& pictures);
@@ -222,4 +229,7 @@ private:
     std::map<uint32_t, KWSharedRasterImage> m_deferred;
     std::deque<uint32_t> m_deferredOrder;
     bool m_deferredTimer = false;
+    // The pictures whose files were looked at since the section was last
+    // shown, by the panel or by a loading thread.
+    std::unordered_set<uint32_t> m_looked;
 };

@@ -201,11 +201,44 @@ void CTalControlsWnd::ShowListAtOnce(const CTalPictureList& pictures)
         if (!m_list.GetItemRect(i, rect) || rect.top >= client.bottom)
             break;
         const CKWRefPtr<CTalPicture>& picture = pictures[static_cast<size_t>(i)];
-        if (picture && ::IntersectRect(&shown, &rect, &client) &&
-            g_rasterLib.FindThumbnail(static_cast<uint32_t>(picture->GetPictureId())))
+        if (!picture || !::IntersectRect(&shown, &rect, &client))
+            continue;
+        const uint32_t id = static_cast<uint32_t>(picture->GetPictureId());
+        LookAtFile(id);
+        if (g_rasterLib.FindThumbnail(id))
             SetItemImage(i, *picture);
     }
     ::UpdateWindow(list);
+}
+
+void CTalControlsWnd::LookAtFile(uint32_t pictureId)
+{
+    if (m_looked.insert(pictureId).second && g_rasterLib.RefreshIfChanged(pictureId))
+        ShowRenewed(pictureId);
+}
+
+void CTalControlsWnd::ShowRenewed(uint32_t pictureId)
+{
+    CTalSection* section = GetSection();
+    if (!section)
+        return;
+    const CTalPictureList& pictures = section->GetPictures();
+    const int count = std::min(m_list.GetItemCount(), static_cast<int>(pictures.size()));
+    bool current = false;
+    for (int i = 0; i < count; ++i) {
+        const CKWRefPtr<CTalPicture>& picture = pictures[static_cast<size_t>(i)];
+        if (!picture || static_cast<uint32_t>(picture->GetPictureId()) != pictureId)
+            continue;
+        // An item still without its thumbnail gets it from the loading thread.
+        auto* data = dynamic_cast<CTalImageViewData*>(m_list.GetItemData(i));
+        if (data && data->GetPictureId() == pictureId && data->ShowsThumbnail())
+            SetItemImage(i, *picture);
+        current = current || i == m_currentIndex;
+    }
+    if (!m_thumbnailsMode && current)
+        ShowImage(m_currentIndex, false);
+    else
+        ShowImageProperties();
 }
 
 void CTalControlsWnd::StopLoading()
@@ -224,7 +257,8 @@ void CTalControlsWnd::StartLoading(const CTalPictureList& pictures)
     StopLoading();
     m_loadingStop = std::make_shared<std::atomic<bool>>(false);
     m_checks = std::make_shared<CTalPictureChecks>(m_reading.GetUnchecked());
-    CTalPicThreadWin::Start(m_hWnd, this, pictures, m_loadingStop, m_checks);
+    CTalPicThreadWin::Start(m_hWnd, this, pictures, m_loadingStop, m_checks,
+                            std::make_shared<const std::unordered_set<uint32_t>>(m_looked));
 }
 
 bool CTalControlsWnd::ReadAddedPictures(const std::vector<uint32_t>& pictureIds)
@@ -248,6 +282,7 @@ void CTalControlsWnd::LoadSectionImages(const CTalPictureList& pictures)
     StopLoading();
     m_list.DeleteAllItems();
     m_currentIndex = -1;
+    m_looked.clear();
     if (pictures.empty()) {
         // Added pictures still unchecked are checked all the same.
         if (m_reading.IsActive())
@@ -265,6 +300,7 @@ void CTalControlsWnd::LoadSectionImages(const CTalPictureList& pictures)
             m_titleEdit.Enable(true);
             m_titleEdit.SetText(pictures.front()->GetTitle());
             const uint32_t id = static_cast<uint32_t>(pictures.front()->GetPictureId());
+            LookAtFile(id);
             if (KWSharedRasterImage cached = g_rasterLib.GetPreviewImage(id)) {
                 KWRasterImagePtr display(MakeDisplayImage(cached.get(), *pictures.front()));
                 m_preview.SetImage(display ? display.get() : cached.get());
@@ -319,6 +355,7 @@ void CTalControlsWnd::InsertImages(const CTalPictureList& pictures, const CTalPo
             const CTalPicture& picture = *pictures[static_cast<size_t>(position)];
             m_list.BeginAddItems(1, position);
             const uint32_t id = static_cast<uint32_t>(picture.GetPictureId());
+            LookAtFile(id);
             KWSharedRasterImage cached = g_rasterLib.FindThumbnail(id) ? g_rasterLib.GetThumbnail(id) : nullptr;
             KWRasterImagePtr display(cached ? MakeDisplayImage(cached.get(), picture) : nullptr);
             m_list.SetItem(position, picture.GetTitle(), display ? display.get() : cached.get(),
@@ -374,6 +411,10 @@ LRESULT CTalControlsWnd::OnImageItemLoaded(WPARAM pictureId, LPARAM result)
         return 1;
     }
     m_reading.OnThumbnailRead(static_cast<uint32_t>(pictureId));
+    m_looked.insert(static_cast<uint32_t>(pictureId));
+    // Items that showed the picture before the thread found its file changed.
+    if (result == CTalPicThreadWin::kRenewed)
+        ShowRenewed(static_cast<uint32_t>(pictureId));
     const int count = m_list.GetItemCount();
     CTalSection* section = GetSection();
     if (!section)

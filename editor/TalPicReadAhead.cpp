@@ -12,13 +12,17 @@ constexpr size_t kMostAhead = 32;
 
 }  // namespace
 
-CTalPicReadAhead::CTalPicReadAhead(const std::vector<uint32_t>& queue, size_t ahead)
-    : m_queue(queue), m_ahead(std::max<size_t>(ahead, 1)), m_state(queue.size(), kFree), m_cached(queue.size(), 0)
+CTalPicReadAhead::CTalPicReadAhead(const std::vector<uint32_t>& queue, size_t ahead,
+                                   const std::unordered_set<uint32_t>* looked)
+    : m_queue(queue), m_ahead(std::max<size_t>(ahead, 1)), m_state(queue.size(), kFree),
+      m_answers(queue.size(), kRead), m_look(queue.size(), 0)
 {
     std::unordered_set<uint32_t> seen;
     for (size_t index = 0; index < queue.size(); ++index) {
         if (!seen.insert(queue[index]).second)
             m_state[index] = kWalkOnly;
+        else
+            m_look[index] = !looked || !looked->count(queue[index]);
     }
 }
 
@@ -32,10 +36,11 @@ void CTalPicReadAhead::ReadAt(size_t index, std::unique_lock<std::mutex>& lock)
     m_state[index] = kTaken;
     lock.unlock();
     const uint32_t id = m_queue[index];
+    const bool renewed = m_look[index] && g_rasterLib.RefreshIfChanged(id);
     const bool cached = g_rasterLib.FindThumbnail(id);
     g_rasterLib.GetThumbnail(id);
     lock.lock();
-    m_cached[index] = cached ? 1 : 0;
+    m_answers[index] = renewed ? kRenewed : cached ? kCached : kRead;
     m_state[index] = kDone;
     m_changed.notify_all();
 }
@@ -61,7 +66,7 @@ void CTalPicReadAhead::Read()
     }
 }
 
-bool CTalPicReadAhead::Walk(size_t index)
+CTalPicReadAhead::Answer CTalPicReadAhead::Walk(size_t index)
 {
     std::unique_lock<std::mutex> lock(m_lock);
     m_walked = index;
@@ -72,7 +77,7 @@ bool CTalPicReadAhead::Walk(size_t index)
         else if (!ReadNext(lock))
             m_changed.wait(lock);
     }
-    return m_cached[index] != 0;
+    return Answer(m_answers[index]);
 }
 
 void CTalPicReadAhead::End()

@@ -67,7 +67,8 @@ void CTalPicThreadWin::CheckFiles(bool ownThread)
 
 int CTalPicThreadWin::Run()
 {
-    CTalPicReadAhead reads(m_queue, CTalPicReadAhead::AheadFor(g_rasterLib.GetThumbnailCache().GetCapacity()));
+    CTalPicReadAhead reads(m_queue, CTalPicReadAhead::AheadFor(g_rasterLib.GetThumbnailCache().GetCapacity()),
+                           m_looked.get());
     std::vector<std::thread> helpers;
     // The checks come after every thumbnail's message: those are what the
     // user waits for.
@@ -91,9 +92,9 @@ int CTalPicThreadWin::Run()
             }
         }
         const uint32_t id = m_queue[index];
-        const bool cached = reads.Walk(index);
+        const LPARAM answer = reads.Walk(index);
         if (m_ownerWindow) {
-            ::PostMessageW(m_ownerWindow, g_msgImageItemLoaded, id, cached ? 1 : 0);
+            ::PostMessageW(m_ownerWindow, g_msgImageItemLoaded, id, answer);
             // Lets the user interface keep up with the messages.
             ::Sleep(1);
         }
@@ -115,7 +116,8 @@ int CTalPicThreadWin::ExitInstance()
 
 CTalPicThreadWin* CTalPicThreadWin::Start(HWND window, CKWWinThreadOwner* owner, const CTalPictureList& pictures,
                                           std::shared_ptr<const std::atomic<bool>> stop,
-                                          std::shared_ptr<CTalPictureChecks> checks)
+                                          std::shared_ptr<CTalPictureChecks> checks,
+                                          std::shared_ptr<const std::unordered_set<uint32_t>> looked)
 {
     auto* thread = static_cast<CTalPicThreadWin*>(
         AfxBeginThread(RUNTIME_CLASS(CTalPicThreadWin), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED, nullptr));
@@ -124,6 +126,7 @@ CTalPicThreadWin* CTalPicThreadWin::Start(HWND window, CKWWinThreadOwner* owner,
     thread->SetOwnerWindow(window);
     thread->SetChecks(std::move(checks));
     thread->SetStopFlag(std::move(stop));
+    thread->SetLooked(std::move(looked));
     thread->AttachOwner(owner);
     thread->QueuePictures(pictures);
     thread->Resume();

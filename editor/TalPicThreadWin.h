@@ -1,8 +1,9 @@
 #pragma once
 // CTalPicThreadWin: a worker thread that brings the thumbnails of a queue
 // of pictures into the thumbnail cache and, after each, posts
-// g_msgImageItemLoaded (the picture id; 1 when it was cached already) to the
-// window that started it; then it checks the files of the pictures of its
+// g_msgImageItemLoaded (the picture id; 1 when it was cached already,
+// kRenewed when its file changed since it was read and it was read anew) to
+// the window that started it; then it checks the files of the pictures of its
 // check list (the ones a user just added, whose problems the window reports)
 // and posts the message with kChecked after each. It walks the queue from
 // first to last, looking for a reason to stop before each picture, and the
@@ -11,6 +12,7 @@
 // a large insertion is read on several processors, and share the checks. It
 // is created suspended, filled, attached to its owner's thread list and
 // resumed; it deletes itself when it ends.
+#include "editor/TalPicReadAhead.h"
 #include "editor/TalPictureChecks.h"
 #include "model/TalPicture.h"
 #include "platform/classlib/WinThread.h"
@@ -18,6 +20,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class CKWWinThreadOwner;
@@ -27,6 +30,7 @@ class CTalPicThreadWin : public CWinThread {
 public:
     // The result of the message after a picture's file is checked.
     static constexpr LPARAM kChecked = 2;
+    static constexpr LPARAM kRenewed = CTalPicReadAhead::kRenewed;
     // Threads that read pictures at once, this one among them.
     static constexpr int kMostReaders = 6;
 
@@ -46,6 +50,9 @@ public:
     // A flag that the window sets once what the thread loads is no longer
     // shown: the thread then stops before its next picture.
     void SetStopFlag(std::shared_ptr<const std::atomic<bool>> stop) { m_shownStop = std::move(stop); }
+    // The pictures whose files the window looked at already: the thread
+    // looks at the others' before their thumbnails.
+    void SetLooked(std::shared_ptr<const std::unordered_set<uint32_t>> looked) { m_looked = std::move(looked); }
 
     BOOL InitInstance() override { return TRUE; }
     // Runs the queue, then the checks, once: stops on either stop flag or a
@@ -56,7 +63,8 @@ public:
     // Starts a thread for the pictures that posts to the window; null when it cannot be started.
     static CTalPicThreadWin* Start(HWND window, CKWWinThreadOwner* owner, const CTalPictureList& pictures,
                                    std::shared_ptr<const std::atomic<bool>> stop = nullptr,
-                                   std::shared_ptr<CTalPictureChecks> checks = nullptr);
+                                   std::shared_ptr<CTalPictureChecks> checks = nullptr,
+                                   std::shared_ptr<const std::unordered_set<uint32_t>> looked = nullptr);
 
 private:
     void LeaveOwner();
@@ -72,5 +80,6 @@ private:
     std::shared_ptr<CTalPictureChecks> m_checks;
     volatile uint8_t m_stop = 0;
     std::shared_ptr<const std::atomic<bool>> m_shownStop;
+    std::shared_ptr<const std::unordered_set<uint32_t>> m_looked;
     CKWWinThreadOwner* m_owner = nullptr;
 };

@@ -65,13 +65,9 @@ std::wstring CKWRasterLib::ForgetStoreFileLocked(uint32_t id)
     auto byPath = m_idsByPath.find(path);
     if (byPath != m_idsByPath.end() && byPath->second == id)
         m_idsByPath.erase(byPath);
-    m_infos.erase(id);
-    m_states.erase(id);
-    m_walkedStates.erase(id);
-    m_checkedStamps.erase(id);
+    ForgetCheckLocked(id);
+    m_readStamps.erase(id);
     m_seenStamps.erase(id);
-    m_shownSizes.erase(id);
-    m_reported.erase(id);
     m_sources.erase(id);
     // Another copy's file stands for this id no longer: asked again, it is copied again.
     auto adopted = m_adoptedPaths.equal_range(id);

@@ -209,10 +209,13 @@ bool CKWRasterLib::GetImageInfo(uint32_t id, ImageInfo& info)
         }
     }
     // A file that cannot be read now is asked again next time: it may appear.
-    if (!ReadImageInfo(GetImagePath(id), info))
+    const CString path = GetImagePath(id);
+    const FileStamp stamp = StampOf(path);
+    if (!ReadImageInfo(path, info))
         return false;
     std::lock_guard<std::mutex> lock(m_storeLock);
     m_infos[id] = info;
+    m_readStamps.emplace(id, stamp);
     return true;
 }
 
@@ -308,15 +311,48 @@ bool CKWRasterLib::ForgetIfChanged(uint32_t id)
     }
     if (StampOf(GetImagePath(id)) == checked)
         return false;
+    std::lock_guard<std::mutex> lock(m_storeLock);
+    ForgetCheckLocked(id);
+    return true;
+}
+
+void CKWRasterLib::ForgetCheckLocked(uint32_t id)
+{
     // A file cut short, rewritten or gone since its check is another file:
     // checked again when next asked, and its problem told anew.
-    std::lock_guard<std::mutex> lock(m_storeLock);
     m_checkedStamps.erase(id);
     m_states.erase(id);
     m_walkedStates.erase(id);
     m_infos.erase(id);
     m_shownSizes.erase(id);
     m_reported.erase(id);
+}
+
+void CKWRasterLib::NoteReadStamp(uint32_t id, const FileStamp& stamp)
+{
+    std::lock_guard<std::mutex> lock(m_storeLock);
+    m_readStamps.emplace(id, stamp);
+}
+
+bool CKWRasterLib::RefreshIfChanged(uint32_t id)
+{
+    if (id == 0)
+        return false;
+    const FileStamp now = StampOf(GetImagePath(id));
+    {
+        std::lock_guard<std::mutex> lock(m_storeLock);
+        auto read = m_readStamps.find(id);
+        auto checked = m_checkedStamps.find(id);
+        if ((read == m_readStamps.end() || read->second == now) &&
+            (checked == m_checkedStamps.end() || checked->second == now))
+            return false;
+        m_readStamps.erase(id);
+        ForgetCheckLocked(id);
+    }
+    // Read again from the file as it is when next asked for; a caller that
+    // holds the old images keeps them.
+    m_thumbnails.Remove(id);
+    m_previews.Remove(id);
     return true;
 }
 
@@ -371,11 +407,13 @@ SIZE CKWRasterLib::GetShownSize(uint32_t id)
             return found->second;
     }
     // Decoded once: only a damaged picture comes here.
+    const FileStamp stamp = StampOf(GetImagePath(id));
     KWRasterImagePtr image(LoadImage(id));
     size.cx = image && image->width ? LONG(image->width) : 1;
     size.cy = image && image->height ? LONG(image->height) : 1;
     std::lock_guard<std::mutex> lock(m_storeLock);
     m_shownSizes[id] = size;
+    m_readStamps.emplace(id, stamp);
     return size;
 }
 

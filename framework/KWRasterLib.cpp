@@ -311,18 +311,30 @@ KWRasterImage* CKWRasterLib::DecodePlaceholder()
     return KWDecodeBitmapFile(bytes, size);
 }
 
+KWSharedRasterImage CKWRasterLib::LoadIntoCache(CKWImageCache& cache, uint32_t id)
+{
+    // The stamp from before the read: a change during it shows at the next look.
+    const CString path = GetImagePath(id);
+    const FileStamp stamp = StampOf(path);
+    KWSharedRasterImage image = cache.Load(path, id);
+    NoteReadStamp(id, stamp);
+    if (image)
+        NoteSeen(id, stamp);
+    return image;
+}
+
 KWSharedRasterImage CKWRasterLib::GetThumbnail(uint32_t id)
 {
     if (KWSharedRasterImage image = m_thumbnails.Find(id))
         return image;
-    return m_thumbnails.Load(GetImagePath(id), id);
+    return LoadIntoCache(m_thumbnails, id);
 }
 
 KWSharedRasterImage CKWRasterLib::GetPreviewImage(uint32_t id)
 {
     if (KWSharedRasterImage image = m_previews.Find(id))
         return image;
-    return m_previews.Load(GetImagePath(id), id);
+    return LoadIntoCache(m_previews, id);
 }
 
 bool CKWRasterLib::FindThumbnail(uint32_t id)

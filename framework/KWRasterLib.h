@@ -144,6 +144,13 @@ public:
     // has is told; true when it was forgotten. A picture never checked has
     // nothing to forget.
     bool ForgetIfChanged(uint32_t id);
+    // What the views keep of the picture (its thumbnail, its preview, its
+    // header, its size and its check) dropped when its file is no longer the
+    // one they were read from: its size or its time of writing differ, or it
+    // is gone or back. One look at the file; true when something was
+    // dropped. The views ask it before they show a picture anew, so that
+    // they show what the outputs and the saves take.
+    bool RefreshIfChanged(uint32_t id);
     // The size every read gives the picture: its header's for a sound file,
     // otherwise what decodes of it (the placeholder's when nothing does).
     SIZE GetShownSize(uint32_t id);
@@ -321,6 +328,14 @@ private:
     // Takes the next id for a path and enters both directions.
     uint32_t RegisterNewPath(const std::wstring& path);
     bool ReadImageInfo(const wchar_t* path, ImageInfo& info);
+    // The picture read into the cache, the file's stamp from before the read noted.
+    KWSharedRasterImage LoadIntoCache(CKWImageCache& cache, uint32_t id);
+    // Notes the stamp of the file a read for the caches or the header was
+    // made from, unless an older read's is noted: what was read of it
+    // longest ago decides whether it is read anew.
+    void NoteReadStamp(uint32_t id, const FileStamp& stamp);
+    // Forgets what the check and the header of the file said (the store's lock held).
+    void ForgetCheckLocked(uint32_t id);
     // Forgets everything known of a released store file of the id (the
     // store's lock held); its path.
     std::wstring ForgetStoreFileLocked(uint32_t id);
@@ -363,6 +378,8 @@ private:
     // The file as the program last read or saw it; kept once it is gone.
     std::map<uint32_t, FileStamp> m_seenStamps;
     std::map<uint32_t, SIZE> m_shownSizes;
+    // The file as it was when what the views keep of it was first read.
+    std::map<uint32_t, FileStamp> m_readStamps;
     std::set<uint32_t> m_reported;
     std::map<uint32_t, std::wstring> m_emptySourceNames;
     struct PictureSource {

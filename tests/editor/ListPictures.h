@@ -1,11 +1,15 @@
 #pragma once
 // What a thumbnail list shows for an item: whether its image is the
-// program's default picture (bitmap 100), centred in the item's slot; the
-// list's count and an item's icon, asked of another process.
+// program's default picture (bitmap 100), centred in the item's slot, or
+// a colour; the list's count and an item's icon, asked of another process.
 #include "RemoteMemory.h"
+
+#include "tests/support/WindowPixels.h"
 
 #include <windows.h>
 #include <commctrl.h>
+
+#include <cstdlib>
 
 namespace edtest {
 
@@ -22,6 +26,22 @@ inline RECT ListIconRect(HWND list, int index)
     CRemote remote(list, sizeof(RECT));
     ::SendMessageW(list, LVM_GETITEMRECT, WPARAM(index), remote.Put(RECT{LVIR_ICON, 0, 0, 0}));
     return remote.Get<RECT>();
+}
+
+// True when the middle of the rectangle of the pixels (a window's) shows the
+// colour, to within 40 in each channel.
+inline bool ShowsColour(const test_support::Pixels& pixels, const RECT& rect, COLORREF colour)
+{
+    const int x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
+    const COLORREF c = x >= 0 && y >= 0 && x < pixels.width && y < pixels.height ? pixels.At(x, y) : CLR_INVALID;
+    return c != CLR_INVALID && std::abs(GetRValue(c) - GetRValue(colour)) < 40 &&
+           std::abs(GetGValue(c) - GetGValue(colour)) < 40 && std::abs(GetBValue(c) - GetBValue(colour)) < 40;
+}
+
+// True when the item's icon, in view, shows the colour (its thumbnail came).
+inline bool ShowsColour(HWND list, int index, COLORREF colour)
+{
+    return ShowsColour(test_support::Capture(list, false), ListIconRect(list, index), colour);
 }
 
 // The colour at a point of a bitmap.

@@ -3,11 +3,14 @@
 // written, one cut while the warning before the next PDF's writing is up.
 // Each goes into the PDF as the placeholder, and a warning names it as
 // damaged, before the writing or after it, in every generation; a sound
-// photograph goes in as it is.
+// photograph goes in as it is. A picture whose file was replaced, deleted or
+// put back since it was shown is shown as the file now is.
+#include "ListPictures.h"
 #include "ProgramIds.h"
 #include "ProgramMenus.h"
 #include "ProgramRun.h"
 #include "SectionsReport.h"
+#include "SolidBitmap.h"
 #include "ProgramInput.h"
 #include "UserInput.h"
 
@@ -204,5 +207,85 @@ TEST(ProgramChangedPicture, APhotographCutShortAfterItsCheckGoesIntoThePdfAsTheP
     HWND pasted = WaitForWarningNaming(program, L"Cannot open file " + whole);
     ASSERT_NE(nullptr, pasted);
     edtest::ClickWindow(::GetDlgItem(pasted, IDOK));
+    EXPECT_TRUE(program.CloseWithoutSaving());
+}
+
+// One run: a report opened, closed, its picture's file changed outside the
+// program, opened again; last, the file changed while the report is open and
+// its section shown again. The thumbnail, the preview and the status bar's
+// line show the file as it now is.
+TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
+{
+    CKWTestTempFolder folder(L"chs");
+    constexpr COLORREF kGreen = RGB(0, 160, 0), kPlaceholder = RGB(112, 112, 112);  // the placeholder's middle
+    const struct {
+        const wchar_t* road;
+        COLORREF colour;  // the file's; the placeholder's when it is deleted
+        SIZE size;
+        int shown;  // 0: the report opened first, 1: opened again, 2: its section shown again
+    } rows[] = {{L"first", RGB(0, 0, 255), {640, 480}, 0},      {L"replaced", kGreen, {800, 600}, 1},
+                {L"deleted", kPlaceholder, PlaceholderSize(), 1}, {L"put_back", kGreen, {800, 600}, 1},
+                {L"changed_while_open", RGB(220, 0, 0), {320, 240}, 2}};
+    ASSERT_TRUE(::CreateDirectoryW((folder.Path() + L"Trip Images").c_str(), nullptr));
+    const std::wstring picture = folder.Path() + L"Trip Images\\a.bmp";
+    const std::wstring report =
+        folder.Write(L"Trip.otd", edtest::SectionsReportXml({{L"Trip", {picture}}, {L"Other", {}}}));
+    CProgramRun program;
+    // The section shown by a click in the tree, unless it is shown.
+    const auto show = [&](size_t section) {
+        HWND tree = nullptr;
+        std::vector<LPARAM> items;
+        edtest::WaitFor([&] {
+            tree = CProgramRun::FindById(program.ActiveFrame(), edtest::kTree);
+            items = edtest::TreeChildren(tree, ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+            return items.size() == 2;
+        });
+        const auto item = reinterpret_cast<HTREEITEM>(items.size() == 2 ? items[section] : 0);
+        return item && (TreeView_GetSelection(tree) == item || edtest::ClickTreeItem(tree, item));
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(Narrow(row.road));
+        const COLORREF c = row.colour;
+        if (row.shown == 1) {
+            ASSERT_TRUE(edtest::ReadyForKeys(program)) << program.Shows();
+            edtest::PressChord(VK_CONTROL, VK_F4);
+        }
+        ASSERT_TRUE(row.shown == 2 ? show(1) : edtest::WaitFor([&] { return program.ReportFrames().empty(); }));
+        const std::string bytes =
+            edtest::SolidBitmapFile(row.size.cx, row.size.cy, GetBValue(c), GetGValue(c), GetRValue(c));
+        ASSERT_TRUE(edtest::WaitFor([&] {
+            return c == kPlaceholder ? ::DeleteFileW(picture.c_str()) != FALSE : WriteFileBytes(picture, bytes);
+        }));
+        if (row.shown == 0) {
+            ASSERT_TRUE(edtest::StartOnReport(program, report));
+            ::ShowWindow(program.Main(), SW_MAXIMIZE);
+        } else if (row.shown == 1) {
+            edtest::PressChord(VK_CONTROL, 'O');
+            HWND dialog = program.WaitForDialogWith(kFileNameCombo);
+            ASSERT_TRUE(dialog && edtest::AnswerFileDialogByKeys(dialog, report));
+            // The load's list of errors, which names the file gone.
+            if (HWND told = c == kPlaceholder ? program.WaitForDialogSaying(L"during loading") : nullptr)
+                edtest::ClickWindow(::GetDlgItem(told, IDOK));
+        }
+        ASSERT_TRUE(show(0)) << program.Shows();
+        HWND panel = CProgramRun::SectionPanelOf(program.ActiveFrame()), preview = CProgramRun::FindById(panel, 1134);
+        HWND list = CProgramRun::FindById(panel, edtest::kListId);
+        HWND status = CProgramRun::FindById(program.Main(), edtest::kStatusBar);
+        const std::wstring line =
+            L"a.bmp | Width: " + std::to_wstring(row.size.cx) + L" Height: " + std::to_wstring(row.size.cy);
+        EXPECT_TRUE(edtest::WaitFor([&] {
+            return edtest::ShowsColour(list, 0, c) && edtest::StatusPaneText(status, 1) == line;
+        })) << Narrow(edtest::StatusPaneText(status, 1));
+        const std::wstring screenshot = L"editor_picture_shown_anew_" + std::wstring(row.road);
+        test_support::WriteWindowScreenshot(program.Main(), screenshot.c_str());
+        // The preview, then the thumbnails again.
+        edtest::ClickWindow(CProgramRun::FindById(panel, 1119));
+        EXPECT_TRUE(edtest::WaitFor([&] {
+            const test_support::Pixels shown = test_support::Capture(preview, false);
+            return ::IsWindowVisible(preview) && edtest::ShowsColour(shown, {0, 0, shown.width, shown.height}, c);
+        })) << "the preview";
+        edtest::ClickWindow(CProgramRun::FindById(panel, 1137));
+        ASSERT_TRUE(edtest::WaitFor([&] { return ::IsWindowVisible(list) != FALSE; }));
+    }
     EXPECT_TRUE(program.CloseWithoutSaving());
 }

@@ -37,24 +37,6 @@ constexpr int kMany = 400;
 constexpr COLORREF kOrange = RGB(255, 128, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
-bool Near(COLORREF a, COLORREF b)
-{
-    return std::abs(GetRValue(a) - GetRValue(b)) < 40 && std::abs(GetGValue(a) - GetGValue(b)) < 40 &&
-           std::abs(GetBValue(a) - GetBValue(b)) < 40;
-}
-
-// True when the item's icon, in view, shows the colour (its thumbnail came).
-bool ShowsColour(const test_support::Pixels& pixels, const RECT& icon, COLORREF colour)
-{
-    const int x = (icon.left + icon.right) / 2, y = (icon.top + icon.bottom) / 2;
-    return x >= 0 && y >= 0 && x < pixels.width && y < pixels.height && Near(pixels.At(x, y), colour);
-}
-
-bool ShowsColour(HWND list, int index, COLORREF colour)
-{
-    return ShowsColour(test_support::Capture(list, false), edtest::ListIconRect(list, index), colour);
-}
-
 std::string SolidPhoto(uint32_t width, uint32_t height, COLORREF colour)
 {
     std::string pixels;
@@ -112,13 +94,14 @@ TEST(ProgramSectionSwitch, TheNewSectionsPicturesComeBeforeItsTitleAndTheTitleOn
     edtest::ClickAt(edtest::TreeItemPoint(tree, sections[0]));
     ASSERT_TRUE(edtest::WaitFor([&] { return edtest::ListItemCount(list) == kMany; }));
     ::SendMessageW(list, LVM_ENSUREVISIBLE, kMany - 1, FALSE);
-    ASSERT_TRUE(edtest::WaitFor([&] { return ShowsColour(list, kMany - 1, kOrange); }, 120000));
+    ASSERT_TRUE(edtest::WaitFor([&] { return edtest::ShowsColour(list, kMany - 1, kOrange); }, 120000));
 
     // The small section, shown and steady: what the panel and title show before.
     edtest::ClickAt(edtest::TreeItemPoint(tree, sections[1]));
     Look before, last;
     ASSERT_TRUE(edtest::WaitFor([&] {
-        if (edtest::ListItemCount(list) != 3 || CProgramRun::Text(title) != L"Few" || !ShowsColour(list, 2, kBlue))
+        if (edtest::ListItemCount(list) != 3 || CProgramRun::Text(title) != L"Few" ||
+            !edtest::ShowsColour(list, 2, kBlue))
             return false;
         const Look look = {test_support::Capture(title, false), test_support::Capture(list, false)};
         const bool steady = look.title == last.title && look.list == last.list;
@@ -136,7 +119,7 @@ TEST(ProgramSectionSwitch, TheNewSectionsPicturesComeBeforeItsTitleAndTheTitleOn
         looks.push_back({test_support::Capture(title, false), test_support::Capture(list, false)});
         const size_t n = looks.size();
         return n >= 2 && looks[n - 1].title == looks[n - 2].title && looks[n - 1].list == looks[n - 2].list &&
-               ShowsColour(looks[n - 1].list, first, kOrange) && edtest::ListItemCount(list) == kMany &&
+               edtest::ShowsColour(looks[n - 1].list, first, kOrange) && edtest::ListItemCount(list) == kMany &&
                CProgramRun::Text(title) == L"Many pictures";
     }));
     test_support::WriteWindowScreenshot(program.Main(), L"editor_section_switch_many");
