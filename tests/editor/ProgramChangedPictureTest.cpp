@@ -263,9 +263,15 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
             edtest::PressChord(VK_CONTROL, 'O');
             HWND dialog = program.WaitForDialogWith(kFileNameCombo);
             ASSERT_TRUE(dialog && edtest::AnswerFileDialogByKeys(dialog, report));
-            // The load's list of errors, which names the file gone.
-            if (HWND told = c == kPlaceholder ? program.WaitForDialogSaying(L"during loading") : nullptr)
+            // The load's list of errors names the file gone (list 1174).
+            if (c == kPlaceholder) {
+                HWND told = program.WaitForDialogSaying(L"during loading");
+                ASSERT_NE(told, nullptr);
+                wchar_t said[2048] = {};
+                ::SendMessageW(::GetDlgItem(told, 1174), LB_GETTEXT, 0, reinterpret_cast<LPARAM>(said));
+                EXPECT_EQ(std::wstring(said), L"Cannot open file " + picture);
                 edtest::ClickWindow(::GetDlgItem(told, IDOK));
+            }
         }
         ASSERT_TRUE(show(0)) << program.Shows();
         HWND panel = CProgramRun::SectionPanelOf(program.ActiveFrame()), preview = CProgramRun::FindById(panel, 1134);
