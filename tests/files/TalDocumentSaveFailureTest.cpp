@@ -27,7 +27,8 @@ enum class Failure { LockedTarget, ReadOnlyTarget, FullDisk, MissingFolder, Held
                      RewrittenReport, ChangedCopiedPhoto, DeletedCopiedPhoto, ReadFromCopies, CarriedTemplate,
                      CarriedUtf16, CarriedSharedHold, CarriedStoreGone, ShippedOneReport, ShippedTwoReports,
                      ShippedTouched, ArchivedOverItself, TwoArchivesHeld, TwoArchivesDeleted,
-                     TwoArchivesLinkGone, TwoArchivesOneStamp, ArchivedThenLinked };
+                     TwoArchivesLinkGone, TwoArchivesOneStamp, ArchivedThenLinked, ArchivedTouchedShown,
+                     ArchivedTouchedChecked, ArchivedEditedTimeBack };
 
 const char* NameOf(Failure failure)
 {
@@ -43,7 +44,9 @@ const char* NameOf(Failure failure)
                                  "archived twice, photo held", "archived twice, photo deleted",
                                  "archived twice, photo and its last copy deleted",
                                  "archived twice at one time of writing, photo held, its last copy deleted",
-                                 "archived, changed and saved as a link, photo deleted"};
+                                 "archived, changed and saved as a link, photo deleted",
+                                 "archived, touched, shown, photo deleted", "archived, touched, checked, photo deleted",
+                                 "archived, grown with its time put back, shown, photo deleted"};
     return names[static_cast<int>(failure)];
 }
 
@@ -333,7 +336,8 @@ void SaveFailure::SaveArchivedOverItself(int32_t mode)
 // removed (the photograph deleted too, or deleted with A2's copy while the report still links it): refused while
 // the photograph is held or gone, saved from it once it is free, never as A1's earlier version. So too when the
 // edit kept its size and time of writing (no In.otd), and when the edited photograph was saved as a link (not
-// archived) before it was deleted.
+// archived) before it was deleted. A photograph archived, then touched (its bytes kept) and shown or checked,
+// then deleted, is taken from the archive's copy; one grown with its time put back is not.
 void SaveFailure::SaveTwoArchives(int32_t mode, Failure failure)
 {
     const bool oneStamp = failure == Failure::TwoArchivesOneStamp, relinked = failure == Failure::ArchivedThenLinked;
@@ -352,6 +356,31 @@ void SaveFailure::SaveTwoArchives(int32_t mode, Failure failure)
     HANDLE hold = ::CreateFileW(photo.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
     FILETIME written{};
     ASSERT_TRUE(::GetFileTime(hold, nullptr, nullptr, &written) && ::CloseHandle(hold));
+    const uint32_t id = uint32_t(document.GetProperties().GetHeadingSection()->GetPicture(0)->GetPictureId());
+    if (failure >= Failure::ArchivedTouchedShown) {
+        const bool touched = failure != Failure::ArchivedEditedTimeBack;
+        if (!touched) {
+            filestest::WriteBytes(photo, v2);
+            hold = ::CreateFileW(photo.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+        }
+        ASSERT_TRUE(touched ? TouchFile(photo) : ::SetFileTime(hold, nullptr, nullptr, &written) && ::CloseHandle(hold));
+        if (failure == Failure::ArchivedTouchedChecked)
+            g_rasterLib.CheckPictures({id}, true);
+        else  // as the image panel shows a picture
+            ASSERT_TRUE(!g_rasterLib.RefreshIfChanged(id) && g_rasterLib.GetThumbnail(id)) << "read for the first time";
+        ASSERT_TRUE(::DeleteFileW(photo.c_str()));
+        document.GetProperties().m_imageSaveType = mode;
+        filestest::WriteBytes(File(L"Out.otd"), "earlier");
+        EXPECT_EQ(Save(document, File(L"Out.otd"), &serializer), touched || mode == 1);
+        EXPECT_EQ(filestest::ReadBytes(File(L"Out.otd")) == "earlier", !touched && mode != 1) << "the earlier file stays";
+        EXPECT_EQ(serializer.AllLines().find(L"photo.jpg cannot be read: it no longer exists.\nThe document is not saved")
+                      == std::wstring::npos, touched || mode == 1) << filestest::ToAnsi(serializer.AllLines());
+        if (touched && Load(back, File(L"Out.otd")))
+            EXPECT_EQ(PictureBytes(back.GetProperties().GetHeadingSection()->GetPicture(0)->GetPictureId()),
+                      mode != 1 ? v1 : std::string()) << "the very bytes";
+        EXPECT_TRUE(!touched || !back.GetProperties().GetHeadingSection()->GetPictures().empty());
+        return;
+    }
     filestest::WriteBytes(photo, v2);
     hold = ::CreateFileW(photo.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
     ASSERT_TRUE((!oneStamp || ::SetFileTime(hold, nullptr, nullptr, &written)) && ::CloseHandle(hold));
@@ -472,7 +501,10 @@ INSTANTIATE_TEST_SUITE_P(EveryModeAndFailure, SaveFailure,
                                                               Failure::ArchivedOverItself, Failure::TwoArchivesHeld,
                                                               Failure::TwoArchivesDeleted, Failure::TwoArchivesLinkGone,
                                                               Failure::TwoArchivesOneStamp,
-                                                              Failure::ArchivedThenLinked)));
+                                                              Failure::ArchivedThenLinked,
+                                                              Failure::ArchivedTouchedShown,
+                                                              Failure::ArchivedTouchedChecked,
+                                                              Failure::ArchivedEditedTimeBack)));
 
 TEST_F(DocumentFiles, APictureFolderThatCannotBeMadeFailsTheSave)
 {
