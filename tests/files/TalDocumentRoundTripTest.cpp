@@ -191,7 +191,10 @@ TEST_P(RoundTrip, TemplatesTheManagerDoesNotKnowAreWrittenAndRegistered)
 // editor, copied or renamed beside other reports, their files and folders:
 // each reads back whole (or as the placeholder where its copies are gone),
 // through a save, a save with links, an archive and one with its pictures
-// inside; never " Trip"'s for "Trip" nor the reverse.
+// inside; never " Trip"'s for "Trip" nor the reverse. Where no name beside
+// a report begins with a blank, a text re-laid with blanks reads the
+// trimmed name, the report's own picture folder there or not, and its saves
+// name that or the own copy (Ctrl+S too); a relative link too.
 TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads)
 {
     const std::wstring pictures = m_dir.Path() + L"pictures\\";
@@ -199,12 +202,16 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
     const Templates templates = AddManagerTemplates(pictures);
     const std::wstring dots[] = {L"IMG..1.jpg", L"a...jpg", std::wstring(93, L'p') + L"..1.jpg"};
     // Its own copies deleted; renamed with its folder; copied (not renamed); "Trip.otd" renamed away first;
-    // files named as "Trip"'s and " Trip"'s reports are put beside it (for the row).
-    enum Change { kNone, kGone = 1, kWithFolder = 2, kCopy = 4, kNoTrip = 8, kBeside = 16 };
+    // files named as "Trip"'s and " Trip"'s reports are put beside it (for the row); its own picture folder
+    // there for the row, empty, with a note, or with other pictures of its pictures' names (then saved to
+    // itself); "Trip"'s copies deleted, or its folder gone for the row; links relative to the report.
+    enum Change { kNone, kGone = 1, kWithFolder = 2, kCopy = 4, kNoTrip = 8, kBeside = 16, kOwnEmpty = 32,
+                  kOwnNote = 64, kOwnPictures = 128, kTripGone = 256, kTripFolderGone = 512, kRelative = 1024 };
     // Each picture text as an editor lays it out anew, '|' for the name as written: four blanks before it, the
     // writer's line break and TABs kept; or a blank and a line break; or both; or a TAB and a blank before it.
     const char *indented = "\r\n    |\t\t", *other = "\r\n |\n\t\t", *reindented = "\r\n    |\n\t\t";
     const char *crlf = "\r\n    |\r\n\t\t", *lf = "\n    |\n\t\t", *tabbed = "\n\t |\t\t", *tabbedEnd = "\r\n\t |\t\t";
+    const char *blank = "\r\n |\t\t", *twoBlanks = "\r\n  |\t\t";  // in the writer's layout
     const struct {
         const wchar_t *name;
         int mode;
@@ -216,6 +223,19 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         {L"...Trip3.otd", 2, nullptr, L"...Trip3 - Copy.otd", nullptr, kCopy}, {L"...Trip3.otd", 2, nullptr, L"Trip3.otd"},
         {L"Trip.otd", 2, L"b\x3000"}, {L"Trip.otd", 2, L"b\x3000", L"Trip - Copy.otd", crlf, kCopy},
         {L"Trip.otd", 2, L"b\x3000", L"Trip - Copy.otd", lf, kCopy},
+        {L"Trip.otd", 2, L"b\x3000", L"Trip - Copy.otd", crlf, kCopy | kOwnEmpty},
+        {L"Trip.otd", 2, L"b\x3000", L"Trip - Copy.otd", lf, kCopy | kOwnNote},
+        {L"Trip.otd", 2, L"b\x3000", L"Trip - Copy.otd", blank, kCopy | kOwnPictures},
+        {L"Trip.otd", 2, L"b\x3000", L"Trip - Copy.otd", blank, kCopy | kOwnEmpty | kTripGone},
+        {L"Trip.otd", 2, L"b\x3000", L"Trip - Copy.otd", crlf, kCopy | kOwnNote | kTripGone},
+        {L"Trip.otd", 2, L"b\x3000", L"Trip - Copy.otd", lf, kCopy | kOwnPictures | kTripGone},
+        {L"Trip.otd", 2, L"b\x3000", L"Journey.otd", lf, kOwnEmpty}, {L"Trip.otd", 2, L"b\x3000", L"Journey.otd", blank, kOwnNote},
+        {L"Trip.otd", 2, L"b\x3000", L"Journey.otd", crlf, kOwnPictures},
+        {L"Trip.otd", 2, L"b\x3000", L"Journey.otd", crlf, kOwnEmpty | kTripGone},
+        {L"Trip.otd", 2, L"b\x3000", L"Journey.otd", lf, kOwnNote | kTripGone},
+        {L"Trip.otd", 2, L"b\x3000", L"Journey.otd", blank, kOwnPictures | kTripGone},
+        {L"Trip.otd", 2, L"b\x3000", L"Journey.otd", twoBlanks, kTripFolderGone},
+        {L"Trip1.otd", 1, nullptr, nullptr, twoBlanks, kRelative},
         {L"Trip.otd", 2, L"b\x3000", L"Journey.otd", crlf, kBeside}, {L"Trip.otd", 2, L"b\x3000", L"Journey.otd", lf, kBeside},
         {L"Trip.otd", 2, L"b\x3000", L"Trip - Copy.otd", crlf, kCopy | kBeside},
         {L" Trip.otd", 2, L"b\x3000"}, {L"Trip.otd", 2, L"b\x3000", nullptr, tabbed},
@@ -236,7 +256,8 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         {L" Trip.otd", 2, L"b\x3000", nullptr, "\n\t \t|\n\t\t", kGone}, {L" Trip.otd", 2, L"b\x3000", nullptr, "\n  \t|\n\t\t"},
         {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented}, {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented, kGone},
         {L" Trip.otd", 2, L"b\x3000", L"Voyage1.otd", reindented, kWithFolder},
-        {L" Trip.otd", 2, L"b\x3000", L"Voyage2.otd", reindented, kWithFolder | kGone}};
+        {L" Trip.otd", 2, L"b\x3000", L"Voyage2.otd", reindented, kWithFolder | kGone},
+        {L"Trip1.otd", 1, nullptr, nullptr, twoBlanks, kRelative}};
     // Each report's photographs, by the first two characters of its name.
     auto photo = [](const wchar_t* of, int i) { return RealPicture("jpg", 70 + i + 2 * of[0] + 4 * of[1]); };
     const wchar_t *reports[] = {L"Trip.otd", L" Trip.otd", L"  Trip.otd"},
@@ -262,20 +283,34 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         ASSERT_TRUE(!(row.change & kNoTrip) || !filestest::FileExists(File(L"Trip.otd")));
         for (const wchar_t* beside : besides)
             ASSERT_TRUE(!(row.change & kBeside) || WriteFileBytes(File(beside), "%PDF"));
+        const bool trips = row.change & (kTripGone | kTripFolderGone), own = row.change & (kOwnEmpty | kOwnNote | kOwnPictures);
         const std::wstring ownFolder = row.change & kWithFolder ? opened.substr(0, opened.size() - 4) + L" Images\\"
-                                                                : File(L" Trip Images\\");
+                                       : File(trips ? L"Trip Images\\" : L" Trip Images\\");
         ASSERT_TRUE(!(row.change & kWithFolder) || ::MoveFileW(File(L" Trip Images").c_str(), ownFolder.c_str()));
+        // The report's own picture folder, there for this row alone.
+        const std::wstring ownName = opened.substr(m_dir.Path().size(), opened.size() - m_dir.Path().size() - 4) + L" Images";
+        const std::wstring ownNames[] = {dots[0], row.second ? row.second : L""};
+        const std::string others[] = {RealPicture("jpg", 300), RealPicture("jpg", 301)};
+        ASSERT_TRUE(!own || ::CreateDirectoryW(File(ownName.c_str()).c_str(), nullptr));
+        ASSERT_TRUE(!(row.change & kOwnNote) || WriteFileBytes(File((ownName + L"\\notes.txt").c_str()), "notes"));
+        for (int i = 0; i < (row.change & kOwnPictures ? 2 : 0); ++i)
+            filestest::WriteBytes(File((ownName + L"\\" + ownNames[i]).c_str()), others[i]);
+        ASSERT_TRUE(!(row.change & kTripFolderGone) || ::MoveFileW(File(L"Trip Images").c_str(), File(L"Trip gone").c_str()));
         std::string changed = first;
+        const std::string folder = XmlTextForm(m_dir.Path().c_str());
         for (size_t at = 0; row.laid && (at = changed.find("<Image ID=", at)) != std::string::npos;) {
             const size_t start = changed.find('>', at) + 1, end = changed.find("</Image>", at);
             const size_t from = changed.find_first_not_of("\r\n", start), to = changed.find_last_not_of("\r\n\t", end - 1);
-            const std::string laid = row.laid, named = changed.substr(from, to + 1 - from);
+            const std::string laid = row.laid;
+            std::string named = changed.substr(from, to + 1 - from);
+            if (row.change & kRelative && named.compare(0, folder.size(), folder) == 0)
+                named.erase(0, folder.size());
             changed.replace(at = start, end - start, laid.substr(0, laid.find('|')) + named + laid.substr(laid.find('|') + 1));
         }
         if (row.laid)
             filestest::WriteBytes(opened, changed);
-        const bool gone = row.change & (kGone | kWithFolder);
-        const std::vector<std::wstring> ownCopies = row.change & kGone ? std::vector<std::wstring>{dots[0], row.second}
+        const bool gone = row.change & (kGone | kWithFolder | kTripGone | kTripFolderGone);
+        const std::vector<std::wstring> ownCopies = row.change & (kGone | kTripGone) ? std::vector<std::wstring>{dots[0], row.second}
                                                          : std::vector<std::wstring>{};
         for (const std::wstring& copy : ownCopies)
             ASSERT_TRUE(::DeleteFileW((ownFolder + copy).c_str()));
@@ -284,11 +319,13 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         ASSERT_TRUE(Load(loaded, opened, &reader));
         EXPECT_EQ(reader.dialogs.empty() && reader.messages.empty(), !gone) << filestest::ToAnsi(reader.AllLines());
         // Named as the text names them, never in "Trip"'s folder.
-        const std::wstring named = File(L" Trip Images\\"), lines = reader.AllLines(),
+        const std::wstring named = File(trips ? L"Trip Images\\" : L" Trip Images\\"), lines = reader.AllLines(),
                            unopened = L"Cannot open file " + named + L"IMG..1.jpg\nCannot open file " + named + L"b\x3000\n";
-        const size_t at = row.change & kWithFolder ? std::min(lines.find(unopened), lines.size()) : 0;
+        const size_t at = row.change & (kWithFolder | kTripFolderGone) ? std::min(lines.find(unopened), lines.size()) : 0;
         EXPECT_EQ(lines.substr(at, gone ? unopened.size() : 0), gone ? unopened : L"");
-        EXPECT_EQ(lines.find(L"\\Trip Images\\"), std::wstring::npos);
+        // No name of blanks taken as layout; never " Trip"'s folder for "Trip" nor the reverse.
+        const wchar_t* other = trips || own || row.change & kRelative ? L"\\ " : L"\\Trip Images\\";
+        EXPECT_EQ(lines.find(other), std::wstring::npos);
         CKWRefPtr<CTalSection> back = loaded.GetProperties().GetHeadingSection();
         for (int i = 0; i < (copies ? 2 : 0); ++i)
             EXPECT_EQ(PictureBytes(back->GetPicture(back->GetPictureCount() - 2 + i)->GetPictureId()),
@@ -297,9 +334,38 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         EXPECT_EQ(filestest::ReadBytes(path), first);
         for (const std::wstring& copy : ownCopies)
             EXPECT_FALSE(filestest::FileExists(ownFolder + copy)) << "no copy of \"Trip\"'s photograph";
+        if (own) {  // Ctrl+S: into its own folder, beside what is there, or named as the text names it
+            ASSERT_TRUE(Save(loaded, opened));
+            const std::string saved = filestest::ReadBytes(opened), ownText = XmlTextForm(ownName.c_str()) + "\\";
+            size_t texts = 0;
+            for (size_t at = 0; (at = saved.find("<Image ID=", at)) != std::string::npos; ++texts) {
+                const size_t start = saved.find('>', at) + 1, end = saved.find("</Image>", at);
+                const size_t from = saved.find_first_not_of("\r\n\t", start), to = saved.find_last_not_of("\r\n\t", end - 1);
+                const std::string text = saved.substr(from, to + 1 - from);
+                EXPECT_TRUE(text.compare(0, ownText.size(), ownText) == 0 ||
+                            (gone && (text == XmlTextForm((L"Trip Images\\" + ownNames[0]).c_str()) ||
+                                      text == XmlTextForm((L"Trip Images\\" + ownNames[1]).c_str()))))
+                    << text;
+                at = start;
+            }
+            EXPECT_GT(texts, 2u);
+            CTalBaseDocument again;
+            ASSERT_TRUE(Load(again, opened));
+            CKWRefPtr<CTalSection> heading = again.GetProperties().GetHeadingSection();
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_EQ(PictureBytes(heading->GetPicture(heading->GetPictureCount() - 2 + i)->GetPictureId()),
+                          gone ? std::string() : photo(name, i));
+                EXPECT_TRUE(!(row.change & kOwnPictures) ||
+                            filestest::ReadBytes(File((ownName + L"\\" + ownNames[i]).c_str())) == others[i]);
+            }
+        }
         loaded.GetProperties().m_imageSaveType = 1;
-        ASSERT_TRUE(!gone || Save(loaded, File(L"links.otd")));
-        EXPECT_TRUE(!gone || filestest::ReadBytes(File(L"links.otd")).find("\\Trip Images\\") == std::string::npos);
+        ASSERT_TRUE(!(gone || own || row.change & kRelative) || Save(loaded, File(L"links.otd")));
+        const std::string links = filestest::ReadBytes(File(L"links.otd"));
+        const std::wstring linked = gone ? named + dots[0] : own ? File(ownName.c_str()) : File(L"pictures\\") + dots[0];
+        EXPECT_TRUE(!(gone || own || row.change & kRelative) ||
+                    (links.find(XmlTextForm(linked.c_str())) != std::string::npos &&
+                     links.find(XmlTextForm(other)) == std::string::npos));
         loaded.GetProperties().m_imageSaveType = 0;
         ASSERT_TRUE(Save(loaded, File(L"inside.otd")));
         const std::string inside = filestest::ReadBytes(File(L"inside.otd"));
@@ -327,6 +393,11 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         }
         for (const wchar_t* beside : besides)
             ::DeleteFileW(File(beside).c_str());
+        for (const std::wstring& file : own ? FilesIn(File(ownName.c_str()) + L"\\") : std::vector<std::wstring>{})
+            ::DeleteFileW(File((ownName + L"\\" + file).c_str()).c_str());
+        ASSERT_TRUE(!own || ::RemoveDirectoryW(File(ownName.c_str()).c_str()));
+        ASSERT_TRUE(!(row.change & kTripFolderGone) || (::RemoveDirectoryW(File(L"Trip Images").c_str()) &&
+                                                         ::MoveFileW(File(L"Trip gone").c_str(), File(L"Trip Images").c_str())));
     }
 }
 
