@@ -372,9 +372,10 @@ CString CTalTags::PictureName(const CString& text, int32_t mode, bool& refused)
         m_nameSearch = std::make_unique<CTalPictureNameSearch>(load->path);
     if (mode == 2 && load)
         return m_nameSearch->Name(text, refused);
-    // A link: as laid out where that names a file, or may name one (a name
-    // beside the report begins with a blank); else the name trimmed, as a
-    // report's text is read.
+    // A link: trimmed, as every text is read, unless a name beside the
+    // report begins with a blank; then as laid out where that names a file,
+    // else trimmed where that names one or the laid-out name can name none
+    // (blanks before a drive).
     const CString laid = PictureTextName(text, PictureTextForm::Laid);
     const CString trimmed = PictureTextName(text, PictureTextForm::Trimmed);
     if (laid == trimmed || !load)
