@@ -27,8 +27,8 @@ enum class Failure { LockedTarget, ReadOnlyTarget, FullDisk, MissingFolder, Held
                      RewrittenReport, ChangedCopiedPhoto, DeletedCopiedPhoto, ReadFromCopies, CarriedTemplate,
                      CarriedUtf16, CarriedSharedHold, CarriedStoreGone, ShippedOneReport, ShippedTwoReports,
                      ShippedTouched, ArchivedOverItself, TwoArchivesHeld, TwoArchivesDeleted,
-                     TwoArchivesLinkGone, TwoArchivesOneStamp, ArchivedThenLinked, ArchivedTouchedShown,
-                     ArchivedTouchedChecked, ArchivedEditedTimeBack };
+                     TwoArchivesLinkGone, TwoArchivesOneStamp, ArchivedThenLinked, ArchivedTouchedLinked,
+                     ArchivedTouchedShown, ArchivedTouchedChecked, ArchivedEditedTimeBack };
 
 const char* NameOf(Failure failure)
 {
@@ -45,6 +45,7 @@ const char* NameOf(Failure failure)
                                  "archived twice, photo and its last copy deleted",
                                  "archived twice at one time of writing, photo held, its last copy deleted",
                                  "archived, changed and saved as a link, photo deleted",
+                                 "archived, touched, saved as a link, photo deleted",
                                  "archived, touched, shown, photo deleted", "archived, touched, checked, photo deleted",
                                  "archived, grown with its time put back, shown, photo deleted"};
     return names[static_cast<int>(failure)];
@@ -336,12 +337,12 @@ void SaveFailure::SaveArchivedOverItself(int32_t mode)
 // removed (the photograph deleted too, or deleted with A2's copy while the report still links it): refused while
 // the photograph is held or gone, saved from it once it is free, never as A1's earlier version. So too when the
 // edit kept its size and time of writing (no In.otd), and when the edited photograph was saved as a link (not
-// archived) before it was deleted; or only touched (its bytes kept), or grown with its time put back, and shown
-// or checked: saved from A1's copy of its very bytes, or refused.
+// archived) before it was deleted; or only touched (its bytes kept) and so saved, shown or checked, or grown
+// with its time put back and shown: saved from A1's copy of its very bytes, or refused.
 void SaveFailure::SaveTwoArchives(int32_t mode, Failure failure)
 {
     const bool oneStamp = failure == Failure::TwoArchivesOneStamp, relinked = failure >= Failure::ArchivedThenLinked;
-    const bool touched = relinked && failure < Failure::ArchivedEditedTimeBack;
+    const bool touched = relinked && failure != Failure::ArchivedThenLinked && failure != Failure::ArchivedEditedTimeBack;
     std::string v1 = RealPicture("jpg", 64), v2 = v1 + std::string(100, 'e');
     if (oneStamp)
         v2 = v1.substr(0, v1.size() - 10) + std::string(8, 'e') + v1.substr(v1.size() - 2);
@@ -366,9 +367,9 @@ void SaveFailure::SaveTwoArchives(int32_t mode, Failure failure)
     document.GetProperties().m_imageSaveType = relinked ? 1 : 2;
     if (failure == Failure::ArchivedTouchedChecked)
         g_rasterLib.CheckPictures({id}, true);
-    ASSERT_TRUE(failure == Failure::ArchivedThenLinked ? Save(document, File(L"Linked.otd"))
-                : relinked ? failure == Failure::ArchivedTouchedChecked || g_rasterLib.GetThumbnail(id)  // shown
-                           : Save(document, File(L"A2.otd"), &archive));
+    ASSERT_TRUE(!relinked ? Save(document, File(L"A2.otd"), &archive)
+                : failure <= Failure::ArchivedTouchedLinked ? Save(document, File(L"Linked.otd"))
+                : failure == Failure::ArchivedTouchedChecked || g_rasterLib.GetThumbnail(id));  // shown
     hold = ::CreateFileW(photo.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     CleanUpStore();
     document.GetProperties().m_imageSaveType = 0;
@@ -487,6 +488,7 @@ INSTANTIATE_TEST_SUITE_P(EveryModeAndFailure, SaveFailure,
                                                               Failure::TwoArchivesDeleted, Failure::TwoArchivesLinkGone,
                                                               Failure::TwoArchivesOneStamp,
                                                               Failure::ArchivedThenLinked,
+                                                              Failure::ArchivedTouchedLinked,
                                                               Failure::ArchivedTouchedShown,
                                                               Failure::ArchivedTouchedChecked,
                                                               Failure::ArchivedEditedTimeBack)));
