@@ -72,6 +72,22 @@ bool CTalPictureNameSearch::IsOtherReportsFolder(const std::wstring& folder)
     return known->second;
 }
 
+bool CTalPictureNameSearch::HasBlankNamesBeside()
+{
+    if (m_blankNames < 0) {
+        // The system lists only the names that begin with a blank, however
+        // many files the folder holds.
+        WIN32_FIND_DATAW data;
+        const HANDLE search = ::FindFirstFileW((m_folder + L" *").GetString(), &data);
+        m_blankNames = 0;
+        for (BOOL more = search != INVALID_HANDLE_VALUE; more && !m_blankNames; more = ::FindNextFileW(search, &data))
+            m_blankNames = data.cFileName[0] == L' ';
+        if (search != INVALID_HANDLE_VALUE)
+            ::FindClose(search);
+    }
+    return m_blankNames != 0;
+}
+
 bool CTalPictureNameSearch::IsFile(const CString& name) const
 {
     return IsExistingFile(m_folder + name);
@@ -92,7 +108,7 @@ CString CTalPictureNameSearch::Name(const CString& text, bool& refused)
     while (most < start && most < MAX_PATH && text[start - most - 1] == L' ')
         ++most;
     const int separator = trimmed.Find(L'\\');
-    if (most == 0 || separator <= 0)
+    if (most == 0 || separator <= 0 || !HasBlankNamesBeside())
         return trimmed;
     auto name = [&trimmed](int blanks) { return CString(L' ', blanks) + trimmed; };
     const std::wstring folder = LowerName(trimmed.Left(separator));

@@ -1,13 +1,16 @@
 #pragma once
 // CTalPictureNameSearch: the copy beside a report that the text of one of
 // its "Image" elements names, where the report keeps copies of its pictures
-// beside it and blanks stand before the name. The writer puts a line break
-// before the name and the end tag's TABs after it; a report or its picture
-// folder may begin with blanks (" Trip.otd" keeps " Trip Images"), while an
-// editor that lays the text out anew puts blanks of its own before the name.
-// So the text gives several names, the trimmed one and one more for each
-// blank before it (at most a path's length of them), and the first of these
-// holds:
+// beside it and blanks stand before the name. A picture text is read with
+// its white space removed at both ends: a blank before a name can be part of
+// it only where a file or folder beside the report (the report itself
+// among them) begins with one, which is looked for once in a load. Only
+// there is it read otherwise. The writer puts a line break before the name
+// and the end tag's TABs after it; a report or its picture folder may begin
+// with blanks (" Trip.otd" keeps " Trip Images"), while an editor that lays
+// the text out anew puts blanks of its own before the name. So the text
+// gives several names, the trimmed one and one more for each blank before
+// it (at most a path's length of them), and the first of these holds:
 //   1. the name in the report's own picture folder, found or not;
 //   2. in the writer's very layout (a line break, the name, TABs), the name
 //      as written, where its folder exists;
@@ -20,8 +23,6 @@
 //      (the trimmed name where the report has no picture folder), else by
 //      one that names no file, outside another report's picture folder
 //      where one does.
-// Where neither the report nor a folder beside it begins with a blank and
-// the report has no picture folder, every rule gives the trimmed name.
 // Each folder and report name is looked for once in a load.
 #include "platform/classlib/String.h"
 
@@ -38,6 +39,9 @@ public:
     // picture folder that the rules do not take (the placeholder then
     // stands for it, named so).
     CString Name(const CString& text, bool& refused);
+    // Whether a file or folder beside the report begins with a blank: asked
+    // of the disk once in a load.
+    bool HasBlankNamesBeside();
 
 private:
     // Whether the folder of that name (in lower case, without the blanks
@@ -52,4 +56,5 @@ private:
     std::wstring m_report, m_ownFolder;  // in lower case
     std::map<std::wstring, std::vector<int>> m_folders;  // the blanks each is found with
     std::map<std::wstring, bool> m_reports;
+    int m_blankNames = -1;  // not yet looked for
 };

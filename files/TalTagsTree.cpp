@@ -368,23 +368,26 @@ CString CTalTags::PictureName(const CString& text, int32_t mode, bool& refused)
 {
     refused = false;
     CTalDocumentLoad* load = GetLoad();
-    if (mode == 2 && load) {
-        if (!m_nameSearch)
-            m_nameSearch = std::make_unique<CTalPictureNameSearch>(load->path);
+    if (load && !m_nameSearch)
+        m_nameSearch = std::make_unique<CTalPictureNameSearch>(load->path);
+    if (mode == 2 && load)
         return m_nameSearch->Name(text, refused);
-    }
-    // A link: as laid out; or, where that names no file at all (blanks
-    // before a drive), the one full path the text can name.
+    // A link: trimmed, as every text is read, unless a name beside the
+    // report begins with a blank; then as laid out where that names a file,
+    // else trimmed where that names one or the laid-out name can name none
+    // (blanks before a drive).
     const CString laid = PictureTextName(text, PictureTextForm::Laid);
     const CString trimmed = PictureTextName(text, PictureTextForm::Trimmed);
     if (laid == trimmed || !load)
         return laid;
+    if (!m_nameSearch->HasBlankNamesBeside())
+        return trimmed;
     bool laidSafe = false, trimmedSafe = false;
-    PicturePath(laid, mode, laidSafe);
+    const CString laidPath = PicturePath(laid, mode, laidSafe);
     const CString trimmedPath = PicturePath(trimmed, mode, trimmedSafe);
-    return laidSafe || !trimmedSafe || trimmed.GetLength() < 2 || trimmed[1] != L':' || !IsExistingFile(trimmedPath)
-               ? laid
-               : trimmed;
+    if (laidSafe && IsExistingFile(laidPath))
+        return laid;
+    return !laidSafe || (trimmedSafe && IsExistingFile(trimmedPath)) ? trimmed : laid;
 }
 
 void CTalTags::OnImageEnd(const CString& name)

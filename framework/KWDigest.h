@@ -21,6 +21,9 @@ public:
     void Add(const void* bytes, size_t count);
     // The digest of every byte added; false when no room could be had for it.
     bool Finish(Digest& digest);
+    // The count and the digest of a whole file, read sharing it with any
+    // program that holds it; false when it cannot be read to its end.
+    static bool OfFile(const wchar_t* path, uint64_t& count, Digest& digest);
 
 private:
     struct State;

@@ -269,7 +269,7 @@ KWPictureState CKWRasterLib::GetPictureState(uint32_t id, bool decode)
         (decode ? m_states : m_walkedStates)[id] = state;
         m_checkedStamps[id] = stamp;
         if (stamp.present)
-            m_seenStamps[id] = stamp;
+            NoteSeenLocked(id, stamp);
         m_missingFromStart.erase(id);
     }
     return state;

@@ -336,6 +336,12 @@ private:
     void NoteReadStamp(uint32_t id, const FileStamp& stamp);
     // Forgets what the check and the header of the file said (the store's lock held).
     void ForgetCheckLocked(uint32_t id);
+    // NoteSeen with the store's lock held by the caller, which it lets go
+    // while it reads the file: seen at another time than before, the file
+    // is read once, and the copies that hold its very bytes stand for it at
+    // the new time (an edit that keeps the size and puts the time back goes
+    // unseen).
+    void NoteSeenLocked(uint32_t id, const FileStamp& stamp);
     // Forgets everything known of a released store file of the id (the
     // store's lock held); its path.
     std::wstring ForgetStoreFileLocked(uint32_t id);

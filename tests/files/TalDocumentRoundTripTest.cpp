@@ -191,7 +191,8 @@ TEST_P(RoundTrip, TemplatesTheManagerDoesNotKnowAreWrittenAndRegistered)
 // editor, copied or renamed beside other reports, their files and folders:
 // each reads back whole (or as the placeholder where its copies are gone),
 // through a save, a save with links, an archive and one with its pictures
-// inside; never " Trip"'s for "Trip" nor the reverse.
+// inside; never " Trip"'s for "Trip" nor the reverse. With no name beside it
+// that begins with a blank, a text reads trimmed, own picture folder or not.
 TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads)
 {
     const std::wstring pictures = m_dir.Path() + L"pictures\\";
@@ -199,12 +200,16 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
     const Templates templates = AddManagerTemplates(pictures);
     const std::wstring dots[] = {L"IMG..1.jpg", L"a...jpg", std::wstring(93, L'p') + L"..1.jpg"};
     // Its own copies deleted; renamed with its folder; copied (not renamed); "Trip.otd" renamed away first;
-    // files named as "Trip"'s and " Trip"'s reports are put beside it (for the row).
-    enum Change { kNone, kGone = 1, kWithFolder = 2, kCopy = 4, kNoTrip = 8, kBeside = 16 };
+    // files named as "Trip"'s and " Trip"'s reports are put beside it (for the row); its own picture folder there
+    // (empty, with notes, with pictures of our names: saved to itself); "Trip"'s copies or folder gone; links relative.
+    enum Change { kNone, kGone = 1, kWithFolder = 2, kCopy = 4, kNoTrip = 8, kBeside = 16, kOwnEmpty = 32,
+                  kOwnNotes = 64, kOwnPictures = 128, kTripGone = 256, kTripFolderGone = 512, kRelative = 1024 };
     // Each picture text as an editor lays it out anew, '|' for the name as written: four blanks before it, the
     // writer's line break and TABs kept; or a blank and a line break; or both; or a TAB and a blank before it.
     const char *indented = "\r\n    |\t\t", *other = "\r\n |\n\t\t", *reindented = "\r\n    |\n\t\t";
     const char *crlf = "\r\n    |\r\n\t\t", *lf = "\n    |\n\t\t", *tabbed = "\n\t |\t\t", *tabbedEnd = "\r\n\t |\t\t";
+    const char *blank = "\r\n |\t\t", *blanks = "\r\n  |\t\t";
+    const wchar_t *copy = L"Trip - Copy.otd", *journey = L"Journey.otd";
     const struct {
         const wchar_t *name;
         int mode;
@@ -216,6 +221,16 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         {L"...Trip3.otd", 2, nullptr, L"...Trip3 - Copy.otd", nullptr, kCopy}, {L"...Trip3.otd", 2, nullptr, L"Trip3.otd"},
         {L"Trip.otd", 2, L"b\x3000"}, {L"Trip.otd", 2, L"b\x3000", L"Trip - Copy.otd", crlf, kCopy},
         {L"Trip.otd", 2, L"b\x3000", L"Trip - Copy.otd", lf, kCopy},
+        {L"Trip.otd", 2, L"b\x3000", copy, crlf, kCopy | kOwnEmpty}, {L"Trip.otd", 2, L"b\x3000", copy, lf, kCopy | kOwnNotes},
+        {L"Trip.otd", 2, L"b\x3000", copy, blank, kCopy | kOwnPictures},
+        {L"Trip.otd", 2, L"b\x3000", copy, blank, kCopy | kOwnEmpty | kTripGone},
+        {L"Trip.otd", 2, L"b\x3000", copy, crlf, kCopy | kOwnNotes | kTripGone},
+        {L"Trip.otd", 2, L"b\x3000", copy, lf, kCopy | kOwnPictures | kTripGone},
+        {L"Trip.otd", 2, L"b\x3000", journey, lf, kOwnEmpty}, {L"Trip.otd", 2, L"b\x3000", journey, blank, kOwnNotes},
+        {L"Trip.otd", 2, L"b\x3000", journey, crlf, kOwnPictures}, {L"Trip.otd", 2, L"b\x3000", journey, crlf, kOwnEmpty | kTripGone},
+        {L"Trip.otd", 2, L"b\x3000", journey, lf, kOwnNotes | kTripGone},
+        {L"Trip.otd", 2, L"b\x3000", journey, blank, kOwnPictures | kTripGone},
+        {L"Trip.otd", 2, L"b\x3000", journey, blanks, kTripFolderGone}, {L"Trip1.otd", 1, nullptr, nullptr, blanks, kRelative},
         {L"Trip.otd", 2, L"b\x3000", L"Journey.otd", crlf, kBeside}, {L"Trip.otd", 2, L"b\x3000", L"Journey.otd", lf, kBeside},
         {L"Trip.otd", 2, L"b\x3000", L"Trip - Copy.otd", crlf, kCopy | kBeside},
         {L" Trip.otd", 2, L"b\x3000"}, {L"Trip.otd", 2, L"b\x3000", nullptr, tabbed},
@@ -236,7 +251,8 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         {L" Trip.otd", 2, L"b\x3000", nullptr, "\n\t \t|\n\t\t", kGone}, {L" Trip.otd", 2, L"b\x3000", nullptr, "\n  \t|\n\t\t"},
         {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented}, {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented, kGone},
         {L" Trip.otd", 2, L"b\x3000", L"Voyage1.otd", reindented, kWithFolder},
-        {L" Trip.otd", 2, L"b\x3000", L"Voyage2.otd", reindented, kWithFolder | kGone}};
+        {L" Trip.otd", 2, L"b\x3000", L"Voyage2.otd", reindented, kWithFolder | kGone},
+        {L"Trip1.otd", 1, nullptr, nullptr, blanks, kRelative}};
     // Each report's photographs, by the first two characters of its name.
     auto photo = [](const wchar_t* of, int i) { return RealPicture("jpg", 70 + i + 2 * of[0] + 4 * of[1]); };
     const wchar_t *reports[] = {L"Trip.otd", L" Trip.otd", L"  Trip.otd"},
@@ -262,20 +278,29 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         ASSERT_TRUE(!(row.change & kNoTrip) || !filestest::FileExists(File(L"Trip.otd")));
         for (const wchar_t* beside : besides)
             ASSERT_TRUE(!(row.change & kBeside) || WriteFileBytes(File(beside), "%PDF"));
+        const bool trips = row.change & (kTripGone | kTripFolderGone), own = row.change & (kOwnEmpty | kOwnNotes | kOwnPictures);
         const std::wstring ownFolder = row.change & kWithFolder ? opened.substr(0, opened.size() - 4) + L" Images\\"
-                                                                : File(L" Trip Images\\");
+                                                                : File(trips ? L"Trip Images\\" : L" Trip Images\\");
         ASSERT_TRUE(!(row.change & kWithFolder) || ::MoveFileW(File(L" Trip Images").c_str(), ownFolder.c_str()));
+        const std::wstring ownName = opened.substr(0, opened.size() - 4) + L" Images\\", theirs[] = {
+            ownName + (row.change & kOwnNotes ? L"notes.txt" : dots[0]), ownName + (row.change & kOwnNotes ? L"a.txt" : L"b\x3000")};
+        ASSERT_TRUE(!own || ::CreateDirectoryW(ownName.c_str(), nullptr));
+        for (int i = 0; i < (row.change & (kOwnNotes | kOwnPictures) ? 2 : 0); ++i)
+            filestest::WriteBytes(theirs[i], RealPicture("jpg", 300 + i));
+        ASSERT_TRUE(!(row.change & kTripFolderGone) || ::MoveFileW(File(L"Trip Images").c_str(), File(L"Trip gone").c_str()));
         std::string changed = first;
         for (size_t at = 0; row.laid && (at = changed.find("<Image ID=", at)) != std::string::npos;) {
             const size_t start = changed.find('>', at) + 1, end = changed.find("</Image>", at);
             const size_t from = changed.find_first_not_of("\r\n", start), to = changed.find_last_not_of("\r\n\t", end - 1);
-            const std::string laid = row.laid, named = changed.substr(from, to + 1 - from);
+            const std::string laid = row.laid, dir = XmlTextForm(m_dir.Path().c_str());
+            std::string named = changed.substr(from, to + 1 - from);
+            named.erase(0, row.change & kRelative && named.compare(0, dir.size(), dir) == 0 ? dir.size() : 0);
             changed.replace(at = start, end - start, laid.substr(0, laid.find('|')) + named + laid.substr(laid.find('|') + 1));
         }
         if (row.laid)
             filestest::WriteBytes(opened, changed);
-        const bool gone = row.change & (kGone | kWithFolder);
-        const std::vector<std::wstring> ownCopies = row.change & kGone ? std::vector<std::wstring>{dots[0], row.second}
+        const bool gone = row.change & (kGone | kWithFolder) || trips;
+        const std::vector<std::wstring> ownCopies = row.change & (kGone | kTripGone) ? std::vector<std::wstring>{dots[0], row.second}
                                                          : std::vector<std::wstring>{};
         for (const std::wstring& copy : ownCopies)
             ASSERT_TRUE(::DeleteFileW((ownFolder + copy).c_str()));
@@ -284,11 +309,12 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         ASSERT_TRUE(Load(loaded, opened, &reader));
         EXPECT_EQ(reader.dialogs.empty() && reader.messages.empty(), !gone) << filestest::ToAnsi(reader.AllLines());
         // Named as the text names them, never in "Trip"'s folder.
-        const std::wstring named = File(L" Trip Images\\"), lines = reader.AllLines(),
+        const std::wstring named = File(trips ? L"Trip Images\\" : L" Trip Images\\"), lines = reader.AllLines(),
                            unopened = L"Cannot open file " + named + L"IMG..1.jpg\nCannot open file " + named + L"b\x3000\n";
-        const size_t at = row.change & kWithFolder ? std::min(lines.find(unopened), lines.size()) : 0;
+        const size_t at = row.change & (kWithFolder | kTripFolderGone) ? std::min(lines.find(unopened), lines.size()) : 0;
         EXPECT_EQ(lines.substr(at, gone ? unopened.size() : 0), gone ? unopened : L"");
-        EXPECT_EQ(lines.find(L"\\Trip Images\\"), std::wstring::npos);
+        const wchar_t* other = trips || own || row.change & kRelative ? L"\\ " : L"\\Trip Images\\";  // no blank taken
+        EXPECT_EQ(lines.find(other), std::wstring::npos);
         CKWRefPtr<CTalSection> back = loaded.GetProperties().GetHeadingSection();
         for (int i = 0; i < (copies ? 2 : 0); ++i)
             EXPECT_EQ(PictureBytes(back->GetPicture(back->GetPictureCount() - 2 + i)->GetPictureId()),
@@ -297,9 +323,22 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         EXPECT_EQ(filestest::ReadBytes(path), first);
         for (const std::wstring& copy : ownCopies)
             EXPECT_FALSE(filestest::FileExists(ownFolder + copy)) << "no copy of \"Trip\"'s photograph";
+        CTalBaseDocument again;  // Ctrl+S: copied into its own folder beside what is there, or named as read
+        ASSERT_TRUE(!own || (Save(loaded, opened) && Load(again, opened)));
+        for (int i = 0; i < (own ? 2 : 0); ++i) {
+            const CTalSection* heading = again.GetProperties().GetHeadingSection().Get();
+            const uint32_t id = uint32_t(heading->GetPicture(heading->GetPictureCount() - 2 + i)->GetPictureId());
+            EXPECT_EQ(PictureBytes(id), gone ? std::string() : photo(name, i));
+            EXPECT_EQ(Wide(g_rasterLib.GetImagePath(id)).find(gone ? named : ownName), 0u);
+            EXPECT_TRUE(row.change & kOwnEmpty || filestest::ReadBytes(theirs[i]) == RealPicture("jpg", 300 + i));
+        }
         loaded.GetProperties().m_imageSaveType = 1;
-        ASSERT_TRUE(!gone || Save(loaded, File(L"links.otd")));
-        EXPECT_TRUE(!gone || filestest::ReadBytes(File(L"links.otd")).find("\\Trip Images\\") == std::string::npos);
+        const bool links = gone || own || row.change & kRelative;
+        ASSERT_TRUE(!links || Save(loaded, File(L"links.otd")));
+        const std::wstring linked = gone ? named + dots[0] : own ? ownName : File(L"pictures\\") + dots[0];
+        const std::string linksFile = filestest::ReadBytes(File(L"links.otd"));
+        EXPECT_TRUE(!links || (linksFile.find(XmlTextForm(linked.c_str())) != std::string::npos &&
+                               linksFile.find(XmlTextForm(other)) == std::string::npos));
         loaded.GetProperties().m_imageSaveType = 0;
         ASSERT_TRUE(Save(loaded, File(L"inside.otd")));
         const std::string inside = filestest::ReadBytes(File(L"inside.otd"));
@@ -327,6 +366,10 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         }
         for (const wchar_t* beside : besides)
             ::DeleteFileW(File(beside).c_str());
+        for (const std::wstring& file : own ? FilesIn(ownName) : std::vector<std::wstring>{})
+            ::DeleteFileW((ownName + file).c_str());
+        ASSERT_TRUE((!own || ::RemoveDirectoryW(ownName.c_str())) && (!(row.change & kTripFolderGone) ||
+            (::RemoveDirectoryW(File(L"Trip Images").c_str()) && ::MoveFileW(File(L"Trip gone").c_str(), File(L"Trip Images").c_str()))));
     }
 }
 

@@ -27,7 +27,8 @@ enum class Failure { LockedTarget, ReadOnlyTarget, FullDisk, MissingFolder, Held
                      RewrittenReport, ChangedCopiedPhoto, DeletedCopiedPhoto, ReadFromCopies, CarriedTemplate,
                      CarriedUtf16, CarriedSharedHold, CarriedStoreGone, ShippedOneReport, ShippedTwoReports,
                      ShippedTouched, ArchivedOverItself, TwoArchivesHeld, TwoArchivesDeleted,
-                     TwoArchivesLinkGone, TwoArchivesOneStamp, ArchivedThenLinked };
+                     TwoArchivesLinkGone, TwoArchivesOneStamp, ArchivedThenLinked, ArchivedTouchedLinked,
+                     ArchivedTouchedShown, ArchivedTouchedChecked, ArchivedEditedTimeBack };
 
 const char* NameOf(Failure failure)
 {
@@ -43,7 +44,10 @@ const char* NameOf(Failure failure)
                                  "archived twice, photo held", "archived twice, photo deleted",
                                  "archived twice, photo and its last copy deleted",
                                  "archived twice at one time of writing, photo held, its last copy deleted",
-                                 "archived, changed and saved as a link, photo deleted"};
+                                 "archived, changed and saved as a link, photo deleted",
+                                 "archived, touched, saved as a link, photo deleted",
+                                 "archived, touched, shown, photo deleted", "archived, touched, checked, photo deleted",
+                                 "archived, grown with its time put back, shown, photo deleted"};
     return names[static_cast<int>(failure)];
 }
 
@@ -333,10 +337,12 @@ void SaveFailure::SaveArchivedOverItself(int32_t mode)
 // removed (the photograph deleted too, or deleted with A2's copy while the report still links it): refused while
 // the photograph is held or gone, saved from it once it is free, never as A1's earlier version. So too when the
 // edit kept its size and time of writing (no In.otd), and when the edited photograph was saved as a link (not
-// archived) before it was deleted.
+// archived) before it was deleted; or only touched (its bytes kept) and so saved, shown or checked, or grown
+// with its time put back and shown: saved from A1's copy of its very bytes, or refused.
 void SaveFailure::SaveTwoArchives(int32_t mode, Failure failure)
 {
-    const bool oneStamp = failure == Failure::TwoArchivesOneStamp, relinked = failure == Failure::ArchivedThenLinked;
+    const bool oneStamp = failure == Failure::TwoArchivesOneStamp, relinked = failure >= Failure::ArchivedThenLinked;
+    const bool touched = relinked && failure != Failure::ArchivedThenLinked && failure != Failure::ArchivedEditedTimeBack;
     std::string v1 = RealPicture("jpg", 64), v2 = v1 + std::string(100, 'e');
     if (oneStamp)
         v2 = v1.substr(0, v1.size() - 10) + std::string(8, 'e') + v1.substr(v1.size() - 2);
@@ -344,7 +350,8 @@ void SaveFailure::SaveTwoArchives(int32_t mode, Failure failure)
     const bool linked = failure == Failure::TwoArchivesLinkGone || relinked;
     const bool deleted = failure != Failure::TwoArchivesHeld && !oneStamp, linkOnly = (linked || oneStamp) && mode == 1;
     CTalBaseDocument document, back;
-    AddPicture(document.GetProperties().GetHeadingSection().Get(), OutsidePicture(photo, v1));
+    const uint32_t id = uint32_t(OutsidePicture(photo, v1));
+    AddPicture(document.GetProperties().GetHeadingSection().Get(), int32_t(id));
     CRecordingSerializer archive, serializer;
     archive.SetSavesCopy(true);
     document.GetProperties().m_imageSaveType = 2;
@@ -352,11 +359,17 @@ void SaveFailure::SaveTwoArchives(int32_t mode, Failure failure)
     HANDLE hold = ::CreateFileW(photo.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
     FILETIME written{};
     ASSERT_TRUE(::GetFileTime(hold, nullptr, nullptr, &written) && ::CloseHandle(hold));
-    filestest::WriteBytes(photo, v2);
+    filestest::WriteBytes(photo, touched ? v1 : v2);
     hold = ::CreateFileW(photo.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
-    ASSERT_TRUE((!oneStamp || ::SetFileTime(hold, nullptr, nullptr, &written)) && ::CloseHandle(hold));
+    const bool timeBack = oneStamp || failure == Failure::ArchivedEditedTimeBack;
+    ASSERT_TRUE((!timeBack || ::SetFileTime(hold, nullptr, nullptr, &written)) && ::CloseHandle(hold));
+    ASSERT_TRUE(!touched || TouchFile(photo));
     document.GetProperties().m_imageSaveType = relinked ? 1 : 2;
-    ASSERT_TRUE(relinked ? Save(document, File(L"Linked.otd")) : Save(document, File(L"A2.otd"), &archive));
+    if (failure == Failure::ArchivedTouchedChecked)
+        g_rasterLib.CheckPictures({id}, true);
+    ASSERT_TRUE(!relinked ? Save(document, File(L"A2.otd"), &archive)
+                : failure <= Failure::ArchivedTouchedLinked ? Save(document, File(L"Linked.otd"))
+                : failure == Failure::ArchivedTouchedChecked || g_rasterLib.GetThumbnail(id));  // shown
     hold = ::CreateFileW(photo.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     CleanUpStore();
     document.GetProperties().m_imageSaveType = 0;
@@ -366,15 +379,17 @@ void SaveFailure::SaveTwoArchives(int32_t mode, Failure failure)
                 (!deleted || (::CloseHandle(hold) && ::DeleteFileW(photo.c_str()))));
     document.GetProperties().m_imageSaveType = mode;
     filestest::WriteBytes(File(L"Out.otd"), "earlier");
-    EXPECT_EQ(Save(document, File(L"Out.otd"), &serializer), linkOnly) << "a link needs no bytes";
-    EXPECT_EQ(filestest::ReadBytes(File(L"Out.otd")) == "earlier", !linkOnly) << "the earlier file stays";
+    EXPECT_EQ(Save(document, File(L"Out.otd"), &serializer), linkOnly || touched) << "a link needs no bytes";
+    EXPECT_EQ(filestest::ReadBytes(File(L"Out.otd")) == "earlier", !linkOnly && !touched) << "the earlier file stays";
     // No copy holds the photograph as the program saw it last: the photograph alone is named.
     const std::wstring looked = relinked ? L"photo.jpg cannot be read: it no longer exists."
                                 : oneStamp ? L"photo.jpg cannot be read: it is open in another program."
                                 : L" any more: " + (linked ? copy : in + L", " + copy + (deleted ? L", " + photo : L"")) +
                                   (deleted ? L"." : L". " + photo + L" cannot be read: it is open in another program.");
     EXPECT_EQ(serializer.AllLines().find(looked + L"\nThe document is not saved") == std::wstring::npos,
-              linkOnly) << filestest::ToAnsi(serializer.AllLines());
+              linkOnly || touched) << filestest::ToAnsi(serializer.AllLines());
+    EXPECT_TRUE(!touched || mode == 1 || (Load(back, File(L"Out.otd")) &&
+        PictureBytes(back.GetProperties().GetHeadingSection()->GetPicture(0)->GetPictureId()) == v1)) << "its very bytes";
     ASSERT_TRUE(deleted || (::CloseHandle(hold) && Save(document, File(L"Out.otd")) && Load(back, File(L"Out.otd"))));
     EXPECT_TRUE(deleted || PictureBytes(back.GetProperties().GetHeadingSection()->GetPicture(0)->GetPictureId()) == v2);
 }
@@ -472,7 +487,11 @@ INSTANTIATE_TEST_SUITE_P(EveryModeAndFailure, SaveFailure,
                                                               Failure::ArchivedOverItself, Failure::TwoArchivesHeld,
                                                               Failure::TwoArchivesDeleted, Failure::TwoArchivesLinkGone,
                                                               Failure::TwoArchivesOneStamp,
-                                                              Failure::ArchivedThenLinked)));
+                                                              Failure::ArchivedThenLinked,
+                                                              Failure::ArchivedTouchedLinked,
+                                                              Failure::ArchivedTouchedShown,
+                                                              Failure::ArchivedTouchedChecked,
+                                                              Failure::ArchivedEditedTimeBack)));
 
 TEST_F(DocumentFiles, APictureFolderThatCannotBeMadeFailsTheSave)
 {
