@@ -189,38 +189,34 @@ std::vector<KWPictureCopy> CKWRasterLib::GetPictureCopies(uint32_t id)
 
 void CKWRasterLib::NoteSeen(uint32_t id, const FileStamp& stamp)
 {
-    std::lock_guard<std::mutex> lock(m_storeLock);
-    NoteSeenLocked(id, stamp);
-}
-
-void CKWRasterLib::NoteSeenLocked(uint32_t id, const FileStamp& stamp)
-{
-    auto seen = m_seenStamps.find(id);
-    if (!stamp.present || (seen != m_seenStamps.end() && seen->second == stamp))
-        return;
-    m_seenStamps[id] = stamp;
-    // Its time changed (a backup put it back, a tool touched it): the copies
-    // made of it at another time stand for it again where it holds their
-    // very bytes, which one reading of the file now tells.
-    auto copies = m_pictureCopies.find(id);
-    auto path = m_pathsById.find(id);
-    if (copies == m_pictureCopies.end() || path == m_pathsById.end() ||
-        std::none_of(copies->second.begin(), copies->second.end(),
-                     [&stamp](const KWPictureCopy& copy) { return copy.owner.present && copy.owner != stamp; }))
-        return;
-    const std::wstring file = path->second;
+    std::wstring file;
+    {
+        std::lock_guard<std::mutex> lock(m_storeLock);
+        auto seen = m_seenStamps.find(id);
+        if (!stamp.present || (seen != m_seenStamps.end() && seen->second == stamp))
+            return;
+        m_seenStamps[id] = stamp;
+        // Its time changed (a backup put it back, a tool touched it): the
+        // copies made of it at another time stand for it again where it holds
+        // their very bytes, which one reading of the file now tells.
+        auto copies = m_pictureCopies.find(id);
+        auto path = m_pathsById.find(id);
+        if (copies == m_pictureCopies.end() || path == m_pathsById.end() ||
+            std::none_of(copies->second.begin(), copies->second.end(),
+                         [&stamp](const KWPictureCopy& copy) { return copy.owner.present && copy.owner != stamp; }))
+            return;
+        file = path->second;
+    }
+    // Read without the lock; only bytes of the time seen, unchanged while
+    // they were read, count.
     uint64_t count = 0;
     CKWDigest::Digest digest{};
-    // The caller's lock is let go while the file is read, and held again.
-    std::unique_lock<std::mutex> relock(m_storeLock, std::adopt_lock);
-    relock.unlock();
-    // Only bytes of the time seen, unchanged while they were read.
-    const bool read = StampOf(file.c_str()) == stamp && CKWDigest::OfFile(file.c_str(), count, digest) &&
-                      StampOf(file.c_str()) == stamp;
-    relock.lock();
-    relock.release();
-    copies = m_pictureCopies.find(id);
-    if (!read || copies == m_pictureCopies.end())
+    if (StampOf(file.c_str()) != stamp || !CKWDigest::OfFile(file.c_str(), count, digest) ||
+        StampOf(file.c_str()) != stamp)
+        return;
+    std::lock_guard<std::mutex> lock(m_storeLock);
+    auto copies = m_pictureCopies.find(id);
+    if (copies == m_pictureCopies.end())
         return;
     for (KWPictureCopy& copy : copies->second) {
         if (copy.owner.present && copy.bytes == count && copy.digest == digest)

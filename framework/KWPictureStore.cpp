@@ -265,12 +265,13 @@ KWPictureState CKWRasterLib::GetPictureState(uint32_t id, bool decode)
     const FileStamp stamp = StampOf(path);
     const KWPictureState state = CheckPictureFile(path, decode);
     if (state != KWPictureState::Missing) {
-        std::lock_guard<std::mutex> lock(m_storeLock);
-        (decode ? m_states : m_walkedStates)[id] = state;
-        m_checkedStamps[id] = stamp;
-        if (stamp.present)
-            NoteSeenLocked(id, stamp);
-        m_missingFromStart.erase(id);
+        {
+            std::lock_guard<std::mutex> lock(m_storeLock);
+            (decode ? m_states : m_walkedStates)[id] = state;
+            m_checkedStamps[id] = stamp;
+            m_missingFromStart.erase(id);
+        }
+        NoteSeen(id, stamp);
     }
     return state;
 }

@@ -287,6 +287,9 @@ public:
     // A file of the user's as the program last read or saw it (a check of
     // it, a save that took it): a copy made of it before it changed stands
     // for it no longer, there or gone. Not present while it was never seen.
+    // Seen at another time than before, the file is read once, and the
+    // copies that hold its very bytes stand for it at the new time (an edit
+    // that keeps the size and puts the time back goes unseen).
     void NoteSeen(uint32_t id, const FileStamp& stamp);
     FileStamp GetSeenStamp(uint32_t id);
     // Gives the picture taken anew as another id every file known to hold
@@ -336,12 +339,6 @@ private:
     void NoteReadStamp(uint32_t id, const FileStamp& stamp);
     // Forgets what the check and the header of the file said (the store's lock held).
     void ForgetCheckLocked(uint32_t id);
-    // NoteSeen with the store's lock held by the caller, which it lets go
-    // while it reads the file: seen at another time than before, the file
-    // is read once, and the copies that hold its very bytes stand for it at
-    // the new time (an edit that keeps the size and puts the time back goes
-    // unseen).
-    void NoteSeenLocked(uint32_t id, const FileStamp& stamp);
     // Forgets everything known of a released store file of the id (the
     // store's lock held); its path.
     std::wstring ForgetStoreFileLocked(uint32_t id);
