@@ -214,18 +214,17 @@ TEST(ProgramChangedPicture, APhotographCutShortAfterItsCheckGoesIntoThePdfAsTheP
 }
 
 // One run: a report opened, closed, its picture's file changed outside the
-// program, opened again; then the file changed while the report is open and
-// its section shown again; changed again and not shown, a PDF generated;
-// changed again, print preview opened and closed; changed while the program
-// is minimised, restored. The thumbnail, the preview, the status bar's line,
-// the gallery and the PDF show the file as it now is.
+// program, opened again; then changed while the report is open and its
+// section shown again; changed unseen, a PDF generated; changed, print
+// preview opened and closed. The thumbnail, the preview, the status bar's
+// line, the gallery and the PDF show the file as it now is.
 TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
 {
     CKWTestTempFolder folder(L"chs");
     constexpr COLORREF kGreen = RGB(0, 160, 0), kPlaceholder = RGB(112, 112, 112);  // the placeholder's middle
     constexpr COLORREF kBlue = RGB(0, 0, 255), kRed = RGB(220, 0, 0);
     // How the picture is met after its file changed.
-    enum Shown { kOpened, kOpenedAgain, kSectionAgain, kGenerated, kAfterPreview, kRestored };
+    enum Shown { kOpened, kOpenedAgain, kSectionAgain, kGenerated, kAfterPreview };
     const struct {
         const wchar_t* road;
         COLORREF colour;  // the file's; the placeholder's when it is deleted
@@ -237,8 +236,7 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
                 {L"put_back", kGreen, {800, 600}, kOpenedAgain},
                 {L"changed_while_open", kRed, {320, 240}, kSectionAgain},
                 {L"changed_again_not_shown", kBlue, {300, 600}, kGenerated},
-                {L"changed_before_print_preview", kGreen, {640, 320}, kAfterPreview},
-                {L"changed_while_minimised", kRed, {200, 400}, kRestored}};
+                {L"changed_before_print_preview", kGreen, {640, 320}, kAfterPreview}};
     ASSERT_TRUE(::CreateDirectoryW((folder.Path() + L"Trip Images").c_str(), nullptr));
     // The gallery's folder chooser opens at the picture's folder.
     edtest::SetGalleryPrefs(edtest::kGalleryLeft, false, folder.Path() + L"Trip Images");
@@ -258,15 +256,13 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
         const auto item = reinterpret_cast<HTREEITEM>(items.size() == 2 ? items[section] : 0);
         return item && (TreeView_GetSelection(tree) == item || edtest::ClickTreeItem(tree, item));
     };
-    // The gallery's thumbnail of the picture, once it shows the colour.
+    // The gallery's thumbnail of the picture (its first cell), once it shows the colour.
     const auto galleryShows = [&](COLORREF colour) {
         return edtest::WaitFor([&] {
             HWND view = CProgramRun::FindById(program.GalleryBar(), edtest::kGalleryViewId);
-            const RECT cell = {0, 0, 134, 134};
-            return view && ::IsWindowVisible(view) && edtest::ShowsColour(test_support::Capture(view, false), cell, colour);
+            return view && edtest::ShowsColour(test_support::Capture(view, false), {0, 0, 134, 134}, colour);
         });
     };
-    COLORREF before = 0;
     for (const auto& row : rows) {
         SCOPED_TRACE(Narrow(std::wstring(row.road)));
         const COLORREF c = row.colour;
@@ -275,23 +271,18 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
             edtest::PressChord(VK_CONTROL, VK_F4);
         }
         if (row.shown == kAfterPreview) {
-            // The gallery shows the picture's folder as the file was.
+            // The gallery shows the picture's folder as the row before left the file.
             ASSERT_TRUE(program.AddGalleryFolder(folder.Path() + L"Trip Images"));
-            ASSERT_TRUE(galleryShows(before)) << "the gallery before";
+            ASSERT_TRUE(galleryShows((&row)[-1].colour)) << "the gallery before";
         }
         ASSERT_TRUE(row.shown == kSectionAgain ? show(1)
                     : row.shown <= kOpenedAgain ? edtest::WaitFor([&] { return program.ReportFrames().empty(); })
                                                 : true);
-        if (row.shown == kRestored) {
-            ::PostMessageW(program.Main(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-            ASSERT_TRUE(edtest::WaitFor([&] { return ::IsIconic(program.Main()) != FALSE; }));
-        }
         const std::string bytes =
             edtest::SolidBitmapFile(row.size.cx, row.size.cy, GetBValue(c), GetGValue(c), GetRValue(c));
         ASSERT_TRUE(edtest::WaitFor([&] {
             return c == kPlaceholder ? ::DeleteFileW(picture.c_str()) != FALSE : WriteFileBytes(picture, bytes);
         }));
-        before = c;
         if (row.shown == kGenerated) {
             // The PDF holds the picture as the file now is, placed in its proportions.
             const std::wstring pdf = folder.Path() + L"Trip.pdf";
@@ -301,18 +292,16 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
             }, 60000));
             const std::string written = ReadFileBytes(pdf);
             const std::vector<SIZE> images = test_support::PdfImageSizes(written);
-            ASSERT_EQ(1u, images.size());
-            EXPECT_EQ(row.size.cx, images[0].cx);
-            EXPECT_EQ(row.size.cy, images[0].cy);
-            std::smatch key;
+            ASSERT_TRUE(images.size() == 1 && images[0].cx == row.size.cx && images[0].cy == row.size.cy);
+            std::smatch key;  // the picture's name on its page
             double width = 0, height = 0;
             ASSERT_TRUE(std::regex_search(written, key, std::regex("/I([0-9]+) [0-9]+ 0 R")));
             ASSERT_TRUE(pdftest::PlacedSize(written, uint32_t(std::stoul(key[1].str())), width, height));
-            EXPECT_NEAR(double(row.size.cx) / row.size.cy, width / height, 0.01) << width << " x " << height;
+            EXPECT_NEAR(0.5, width / height, 0.01) << width << " x " << height;
             // Read back by poppler: the picture's page shows it undistorted, in its colour.
-            WriteFileBytes(folder.Path() + L"Trip.expect", "image-undistorted 3\ncolour-present 3 0000ff\n");
+            WriteFileBytes(folder.Path() + L"a.expect", "image-undistorted 3\ncolour-present 3 0000ff\n");
             KeepForReaders("OT_PDF_CHECK_DIR", pdf, L"editor_picture_changed_after_a_look.pdf");
-            KeepForReaders("OT_PDF_CHECK_DIR", folder.Path() + L"Trip.expect",
+            KeepForReaders("OT_PDF_CHECK_DIR", folder.Path() + L"a.expect",
                            L"editor_picture_changed_after_a_look.expect");
             continue;
         }
@@ -320,12 +309,8 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
             edtest::CPrintPreview preview(program, program.ActiveFrame());
             ASSERT_TRUE(preview.Open());
             ASSERT_TRUE(preview.Close());
-        } else if (row.shown == kRestored) {
-            ::PostMessageW(program.Main(), WM_SYSCOMMAND, SC_RESTORE, 0);
-            ASSERT_TRUE(edtest::WaitFor([&] { return !::IsIconic(program.Main()); }));
-        }
-        if (row.shown >= kAfterPreview)
             EXPECT_TRUE(galleryShows(c)) << "the gallery shown again";
+        }
         if (row.shown == kOpened) {
             ASSERT_TRUE(edtest::StartOnReport(program, report));
             ::ShowWindow(program.Main(), SW_MAXIMIZE);

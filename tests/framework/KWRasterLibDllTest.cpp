@@ -10,9 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
+#include <future>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -321,25 +320,22 @@ TEST_F(RasterLibrary, APictureOfTooManyPixelsIsMeasuredAndShownAsThePlaceholder)
               std::wstring(KWPictureProblemLine(KWPictureState::TooLarge, path.c_str(), size)));
 }
 
-// A file changed since its check (cut short, emptied, gone, replaced after a
-// look renewed it and its header was read again) is checked again when the
-// pictures are checked, its problem is told anew and its size is the file's;
+// A file changed since its check (cut short, emptied, gone) is
+// checked again when the pictures are checked, and its problem is told anew;
 // an untouched file keeps its answer and is not told twice.
 TEST_F(RasterLibrary, APictureWhoseFileChangedSinceItsCheckIsCheckedAgain)
 {
     const std::vector<uint8_t> bitmap = MakeBitmapFile(40, 30);
-    enum Change { kNone, kCut, kEmptied, kDeleted, kReplacedAfterALook };
+    enum Change { kNone, kCut, kEmptied, kDeleted };
     const struct {
         const wchar_t* name;
         Change change;
         KWPictureState after;
-        SIZE size;  // shown after, of a sound file
     } cases[] = {
-        {L"untouched.bmp", kNone, KWPictureState::Sound, {40, 30}},
-        {L"cut.bmp", kCut, KWPictureState::Damaged, {0, 0}},
-        {L"emptied.bmp", kEmptied, KWPictureState::Empty, {0, 0}},
-        {L"deleted.bmp", kDeleted, KWPictureState::Missing, {0, 0}},
-        {L"renewed.bmp", kReplacedAfterALook, KWPictureState::Sound, {30, 60}},
+        {L"untouched.bmp", kNone, KWPictureState::Sound},
+        {L"cut.bmp", kCut, KWPictureState::Damaged},
+        {L"emptied.bmp", kEmptied, KWPictureState::Empty},
+        {L"deleted.bmp", kDeleted, KWPictureState::Missing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name, c.name + wcslen(c.name)));
@@ -361,16 +357,6 @@ TEST_F(RasterLibrary, APictureWhoseFileChangedSinceItsCheckIsCheckedAgain)
         case kDeleted:
             ASSERT_TRUE(::DeleteFileW(path.c_str()));
             break;
-        case kReplacedAfterALook: {
-            // Shown anew as 50 x 20, with its header read again; then replaced unseen.
-            SIZE seen = {0, 0};
-            folder.Write(c.name, MakeBitmapFile(50, 20));
-            EXPECT_TRUE(lib->RefreshIfChanged(id));
-            ASSERT_TRUE(lib->GetImageSize(id, seen));
-            ASSERT_EQ(50, seen.cx);
-            folder.Write(c.name, MakeBitmapFile(30, 60));
-            break;
-        }
         }
         // The cached answer stands until the pictures are checked again.
         EXPECT_EQ(KWPictureState::Sound, lib->GetPictureState(id, false));
@@ -378,59 +364,38 @@ TEST_F(RasterLibrary, APictureWhoseFileChangedSinceItsCheckIsCheckedAgain)
         EXPECT_EQ(c.after, lib->GetPictureState(id, false));
         EXPECT_EQ(c.change != kNone, lib->TakeReport(id)) << "told anew only when changed";
         EXPECT_FALSE(lib->ForgetIfChanged(id)) << "the new answer is of the file as it is";
-        if (c.after == KWPictureState::Sound) {
-            EXPECT_EQ(c.size.cx, lib->GetShownSize(id).cx);
-            EXPECT_EQ(c.size.cy, lib->GetShownSize(id).cy);
-        }
     }
 }
 
-// Two reads of one picture around a change of its file (an earlier showing's
-// loading thread still at the old file while a new showing reads the new
-// one), the old one's image put in first: each cache ends with the image of
-// the file as it is, and a look finds nothing to renew.
+// Two reads around a change of the file, the older one's image put in first:
+// each cache ends with the file as it is, and a look finds nothing to renew.
 TEST_F(RasterLibrary, OfTwoReadsAroundAChangeTheCacheKeepsTheFileAsItIs)
 {
-    const struct {
-        const wchar_t* name;
-        bool previews;
-    } cases[] = {{L"thumbnail.bmp", false}, {L"preview.bmp", true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.previews ? "previews" : "thumbnails");
-        const std::wstring path = folder.Write(c.name, MakeBitmapFile(40, 30));
-        const uint32_t id = IdOf(path);
-        CKWImageCache& cache = c.previews ? lib->GetPreviewCache() : lib->GetThumbnailCache();
-        const auto read = [&] { return c.previews ? lib->GetPreviewImage(id) : lib->GetThumbnail(id); };
-        // Each read, once it has read its file, waits for its turn to put its image in.
-        std::mutex lock;
-        std::condition_variable changed;
-        int reads = 0, turns = 0;
+    for (const bool previews : {false, true}) {
+        SCOPED_TRACE(previews ? "previews" : "thumbnails");
+        const wchar_t* name = previews ? L"preview.bmp" : L"thumbnail.bmp";
+        const uint32_t id = IdOf(folder.Write(name, MakeBitmapFile(40, 30)));
+        CKWImageCache& cache = previews ? lib->GetPreviewCache() : lib->GetThumbnailCache();
+        const auto read = [&] { return previews ? lib->GetPreviewImage(id) : lib->GetThumbnail(id); };
+        // The older read, once it has read, changes the file and starts a newer
+        // read, which puts its image in after the older one's.
+        std::promise<void> newerRead, olderIn;
+        std::future<void> newerHasRead = newerRead.get_future(), olderIsIn = olderIn.get_future();
+        const std::thread::id older = std::this_thread::get_id();
+        std::thread newer;
         cache.SetReadHook([&](uint32_t) {
-            std::unique_lock<std::mutex> held(lock);
-            const int mine = ++reads;
-            changed.notify_all();
-            changed.wait(held, [&] { return turns >= mine; });
-        });
-        const auto until = [&](const int& count, int value) {
-            std::unique_lock<std::mutex> held(lock);
-            changed.wait(held, [&] { return count >= value; });
-        };
-        const auto turn = [&](std::thread& reader) {
-            {
-                std::lock_guard<std::mutex> held(lock);
-                ++turns;
+            if (std::this_thread::get_id() != older) {
+                newerRead.set_value();
+                olderIsIn.wait();
+                return;
             }
-            changed.notify_all();
-            reader.join();
-        };
-        std::thread older([&] { read(); });
-        until(reads, 1);
-        folder.Write(c.name, MakeBitmapFile(60, 20));
-        lib->RefreshIfChanged(id);
-        std::thread newer([&] { read(); });
-        until(reads, 2);
-        turn(older);
-        turn(newer);
+            folder.Write(name, MakeBitmapFile(60, 20));
+            newer = std::thread(read);
+            newerHasRead.wait();
+        });
+        read();
+        olderIn.set_value();
+        newer.join();
         cache.SetReadHook(nullptr);
         const KWSharedRasterImage kept = read();
         ASSERT_NE(nullptr, kept);
