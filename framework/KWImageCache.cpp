@@ -36,12 +36,12 @@ KWSharedRasterImage CKWImageCache::Find(uint32_t id)
 KWSharedRasterImage CKWImageCache::Load(const wchar_t* path, uint32_t id, const KWFileStamp& stamp)
 {
     uint32_t targetWidth, targetHeight;
-    std::function<void(uint32_t)> hook;
+    std::function<void(uint32_t)> pause;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         targetWidth = m_targetWidth;
         targetHeight = m_targetHeight;
-        hook = m_readHook;
+        pause = m_testReadPause;
     }
     // The read runs without the lock, so that the other thread is not held up
     // by a slow decode.
@@ -49,8 +49,8 @@ KWSharedRasterImage CKWImageCache::Load(const wchar_t* path, uint32_t id, const 
     KWSharedRasterImage image = KWShareRasterImage(FitToTarget(read, targetWidth, targetHeight));
     if (!image)
         return image;
-    if (hook)
-        hook(id);
+    if (pause)
+        pause(id);
 
     std::unique_lock<std::mutex> lock(m_lock);
     auto entry = FindEntry(id);
@@ -139,10 +139,10 @@ bool CKWImageCache::RemoveIfNotOf(uint32_t id, const KWFileStamp& now)
     return true;
 }
 
-void CKWImageCache::SetReadHook(std::function<void(uint32_t id)> hook)
+void CKWImageCache::SetTestReadPause(std::function<void(uint32_t id)> pause)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_readHook = std::move(hook);
+    m_testReadPause = std::move(pause);
 }
 
 void CKWImageCache::Clear()

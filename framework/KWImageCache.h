@@ -52,7 +52,7 @@ public:
     bool RemoveIfNotOf(uint32_t id, const KWFileStamp& now);
     // Called with the id after each read, before its image is put in (null:
     // none), so that a test may order two reads of one picture.
-    void SetReadHook(std::function<void(uint32_t id)> hook);
+    void SetTestReadPause(std::function<void(uint32_t id)> pause);
     void Clear();
 
     uint32_t GetCount() const;
@@ -79,5 +79,5 @@ private:
     uint32_t m_capacity;
     uint32_t m_targetWidth;
     uint32_t m_targetHeight;
-    std::function<void(uint32_t id)> m_readHook;
+    std::function<void(uint32_t id)> m_testReadPause;
 };

@@ -383,7 +383,7 @@ TEST_F(RasterLibrary, OfTwoReadsAroundAChangeTheCacheKeepsTheFileAsItIs)
         std::future<void> newerHasRead = newerRead.get_future(), olderIsIn = olderIn.get_future();
         const std::thread::id older = std::this_thread::get_id();
         std::thread newer;
-        cache.SetReadHook([&](uint32_t) {
+        cache.SetTestReadPause([&](uint32_t) {
             if (std::this_thread::get_id() != older) {
                 newerRead.set_value();
                 olderIsIn.wait();
@@ -396,7 +396,7 @@ TEST_F(RasterLibrary, OfTwoReadsAroundAChangeTheCacheKeepsTheFileAsItIs)
         read();
         olderIn.set_value();
         newer.join();
-        cache.SetReadHook(nullptr);
+        cache.SetTestReadPause(nullptr);
         const KWSharedRasterImage kept = read();
         ASSERT_NE(nullptr, kept);
         EXPECT_TRUE(HasPattern(kept.get(), 60, 20)) << kept->width << " x " << kept->height;
