@@ -222,6 +222,13 @@ void CPictCollectBar::AddSubfolders(const CString& path, bool& reported, bool sk
         AddFolder(folder.Left(folder.GetLength() - 1), reported, false, skipIfOpen, false);
 }
 
+void CPictCollectBar::ShowControlBar(BOOL bShow, BOOL bDelay, BOOL bActivate)
+{
+    CKWDragBar::ShowControlBar(bShow, bDelay, bActivate);
+    if (bShow)
+        m_view.LookAgain();
+}
+
 void CPictCollectBar::ShowFolder(CFlItem* folder)
 {
     m_view.ShowFolder(folder);

@@ -53,6 +53,8 @@ public:
     CPictCollectView& GetView() { return m_view; }
 
     // --- The drag bar ---
+    // Shown again, by any road: the thumbnails are looked at again.
+    void ShowControlBar(BOOL bShow, BOOL bDelay, BOOL bActivate) override;
     void RecalcLayout() override;
     void GetMinSize(CSize& size) const override;
     // The folder list above, as many whole rows as fit in half the client

@@ -50,6 +50,15 @@ void CPictCollectView::ShowFolder(CFlItem* folder)
     Redraw(true);
 }
 
+void CPictCollectView::LookAgain()
+{
+    for (int index = 0; index < GetItemCount(); ++index) {
+        if (CImItem* image = GetImage(index))
+            image->m_looked = false;
+    }
+    Redraw(true);
+}
+
 void CPictCollectView::Clear()
 {
     RemoveAllItems();

@@ -33,6 +33,9 @@ public:
     CFlItem* GetShownFolder() const { return m_folder; }
     // The selected images' file paths, in selection order, appended.
     void CollectSelectedFiles(std::vector<CString>& files);
+    // The gallery shown again: each image's file is looked at once more
+    // when its thumbnail is next drawn, as when its folder is shown.
+    void LookAgain();
 
     // --- The items panel ---
     int GetRowHeight() override { return kCellSize; }

@@ -11,6 +11,8 @@
 #include "model/TalPicture.h"
 #include "resources/Wizard.h"
 
+#include <set>
+
 BEGIN_MESSAGE_MAP(CStructedWizardPage3, CKWPropertyPage)
     ON_BN_CLICKED(IDC_TAL_WIZ_ADD_IMAGES, OnAddImages)
     ON_BN_CLICKED(IDC_TAL_WIZ_REMOVE_IMAGES, OnRemoveImages)
@@ -115,8 +117,13 @@ void CStructedWizardPage3::ShowImages()
         m_images.BeginAddItems(static_cast<int>(found->second.size()), -1);
         // A picture without an image in the store shows the list's default
         // picture; one whose file cannot be read, the store's placeholder.
+        // Each file is looked at once per showing: one changed since its
+        // thumbnail was read is read anew.
+        std::set<uint32_t> looked;
         for (uint32_t id : found->second) {
             KWSharedRasterImage thumbnail;
+            if (id != 0 && looked.insert(id).second)
+                g_rasterLib.RefreshIfChanged(id);
             if (id != 0)
                 thumbnail = g_rasterLib.GetThumbnail(id);
             m_images.AddItem(m_titles[id], thumbnail.get(), new CTalImageViewData(id));

@@ -110,6 +110,12 @@ public:
     // checked. False when the panel has no window.
     bool ReadAddedPictures(const std::vector<uint32_t>& pictureIds);
     const CTalPictureReading& GetReading() const { return m_reading; }
+    // The panel shown again (its report window back from print preview, in
+    // front again, restored): it looks once more at the files of the
+    // pictures it shows, as a showing of its section does, and shows anew
+    // those whose files changed; the current one and the items in view at
+    // once, the others by a loading thread.
+    void LookAgain();
     // The picture's rotation and greyscale applied to a cached image, faded
     // when the picture is left out of the report; null when none applies.
     KWRasterImage* MakeDisplayImage(const KWRasterImage* image, const CTalPicture& picture);
@@ -184,6 +190,8 @@ private:
     // The items in view show the thumbnails the cache holds, and the list is
     // painted now.
     void ShowListAtOnce(const CTalPictureList& pictures);
+    // The indices of the items the list shows (some of each), in order.
+    std::vector<int> ItemsInView(const CTalPictureList& pictures);
     // Looks at the picture's file once since the section was last shown:
     // one changed since it was read is shown anew, as the file now is.
     void LookAtFile(uint32_t pictureId);

@@ -188,27 +188,52 @@ void CTalControlsWnd::DropDeferredThumbnails()
     m_deferredTimer = false;
 }
 
+std::vector<int> CTalControlsWnd::ItemsInView(const CTalPictureList& pictures)
+{
+    std::vector<int> shown;
+    HWND list = GetItemHwnd(kList);
+    if (!list || !::IsWindowVisible(list))
+        return shown;
+    RECT client = {};
+    m_list.GetClientRect(&client);
+    const int count = std::min(m_list.GetItemCount(), static_cast<int>(pictures.size()));
+    for (int i = 0; i < count; ++i) {
+        RECT rect = {}, inside = {};
+        if (!m_list.GetItemRect(i, rect) || rect.top >= client.bottom)
+            break;
+        if (pictures[static_cast<size_t>(i)] && ::IntersectRect(&inside, &rect, &client))
+            shown.push_back(i);
+    }
+    return shown;
+}
+
 void CTalControlsWnd::ShowListAtOnce(const CTalPictureList& pictures)
 {
     HWND list = GetItemHwnd(kList);
     if (!list || !::IsWindowVisible(list))
         return;
-    RECT client = {};
-    m_list.GetClientRect(&client);
-    const int count = std::min(m_list.GetItemCount(), static_cast<int>(pictures.size()));
-    for (int i = 0; i < count; ++i) {
-        RECT rect = {}, shown = {};
-        if (!m_list.GetItemRect(i, rect) || rect.top >= client.bottom)
-            break;
-        const CKWRefPtr<CTalPicture>& picture = pictures[static_cast<size_t>(i)];
-        if (!picture || !::IntersectRect(&shown, &rect, &client))
-            continue;
-        const uint32_t id = static_cast<uint32_t>(picture->GetPictureId());
+    for (int i : ItemsInView(pictures)) {
+        const CTalPicture& picture = *pictures[static_cast<size_t>(i)];
+        const uint32_t id = static_cast<uint32_t>(picture.GetPictureId());
         LookAtFile(id);
         if (g_rasterLib.FindThumbnail(id))
-            SetItemImage(i, *picture);
+            SetItemImage(i, picture);
     }
     ::UpdateWindow(list);
+}
+
+void CTalControlsWnd::LookAgain()
+{
+    CTalSection* section = GetSection();
+    if (!m_hWnd || !section || section->GetPictures().empty() || m_list.GetItemCount() == 0)
+        return;
+    m_looked.clear();
+    const CTalPictureList& pictures = section->GetPictures();
+    // The preview and the status bar's line of the current picture.
+    ShowImageProperties();
+    for (int i : ItemsInView(pictures))
+        LookAtFile(static_cast<uint32_t>(pictures[static_cast<size_t>(i)]->GetPictureId()));
+    StartLoading(pictures);
 }
 
 void CTalControlsWnd::LookAtFile(uint32_t pictureId)

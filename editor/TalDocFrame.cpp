@@ -170,6 +170,27 @@ void CTalDocFrame::RecalcLayout(BOOL bNotify)
 void CTalDocFrame::OnSize(UINT nType, int cx, int cy)
 {
     CKWBaseFrame::OnSize(nType, cx, cy);
+    if (nType == SIZE_MINIMIZED)
+        m_lookWhenShown = true;
+    else if (nType == SIZE_RESTORED || nType == SIZE_MAXIMIZED)
+        ShownAgain();
+}
+
+void CTalDocFrame::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
+{
+    CKWSplitFrame::OnSetPreviewMode(bPreview, pState);
+    if (bPreview)
+        m_lookWhenShown = true;
+    else
+        ShownAgain();
+}
+
+void CTalDocFrame::ShownAgain()
+{
+    if (!m_lookWhenShown)
+        return;
+    m_lookWhenShown = false;
+    LookAgainAtPictures();
 }
 
 void CTalDocFrame::OnDestroy()
@@ -223,6 +244,11 @@ void CTalDocFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeac
     // The report that becomes current gives the font pickers its fonts.
     if (bActivate && m_document)
         m_document->UpdateFontLists(true);
+    // Another report's window was in front: its pictures are looked at again.
+    if (!bActivate)
+        m_lookWhenShown = true;
+    else
+        ShownAgain();
 }
 
 void CTalDocFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI)

@@ -36,6 +36,10 @@ public:
     void LayOutPanes(int cx, int cy);
     // The focus goes back to the pane of the current focus code.
     void RestoreFocus();
+    // The window shown again (back from print preview or from minimised,
+    // or in front again after another report's): the image panel looks
+    // once more at the files of the pictures it shows.
+    void LookAgainAtPictures();
     // Whether the next use of the section tree's command shows the trees (all frames share it).
     static bool GetTreeToggleFlag() { return s_showTree; }
 
@@ -47,6 +51,7 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void AdjustActivatedFrame() override;
     void RecalcLayout(BOOL bNotify = TRUE) override;
+    void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
 
     // --- CTalDocumentViews ---
     int GetActivePane() override { return GetFocusItem(); }
@@ -115,6 +120,9 @@ private:
     // The section tree shown or hidden, with its pane's place.
     void ShowSectionTree(bool show);
     CTalView* GetTalView();
+    // LookAgainAtPictures, once, when the window was hidden, minimised or
+    // behind another report's since its pictures were last looked at.
+    void ShownAgain();
 
     CTalSectionTreeCtrl m_tree;
     CTalControlsWnd* m_imagePanel = nullptr;
@@ -125,6 +133,7 @@ private:
     bool m_layoutFlag = false;
     int m_layoutValueA = 0;
     int m_layoutValueB = 0;
+    bool m_lookWhenShown = false;
 
     static bool s_showTree;
 };

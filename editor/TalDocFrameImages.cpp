@@ -22,6 +22,12 @@ void CTalDocFrame::EndImageTitleEdit(bool cancel)
         m_imagePanel->EndTitleEdit(cancel);
 }
 
+void CTalDocFrame::LookAgainAtPictures()
+{
+    if (m_imagePanel)
+        m_imagePanel->LookAgain();
+}
+
 void CTalDocFrame::LoadSectionImages()
 {
     if (m_imagePanel)

@@ -6,6 +6,7 @@
 #include "docking/toolbars/QMXPVisualManagerXP.h"
 #include "editor/PictCollectBar.h"
 #include "editor/TalApplication.h"
+#include "editor/TalDocFrame.h"
 #include "platform/classlib/MessageMap.h"
 
 IMPLEMENT_DYNCREATE(CTalMainFrame, CKWMainFrame)
@@ -18,6 +19,7 @@ BEGIN_MESSAGE_MAP(CTalMainFrame, CKWMainFrame)
     ON_WM_CREATE()
     ON_WM_CLOSE()
     ON_WM_MOUSEWHEEL()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CTalMainFrame::CTalMainFrame() = default;
@@ -46,6 +48,26 @@ void CTalMainFrame::OnClose()
     if (CPictCollectBar* bar = app ? app->FindPictCollectBar() : nullptr)
         bar->SavePictCollectBarState(app->GetPrefs());
     CKWMainFrame::OnClose();
+}
+
+void CTalMainFrame::OnSize(UINT nType, int cx, int cy)
+{
+    CKWMainFrame::OnSize(nType, cx, cy);
+    if (nType == SIZE_MINIMIZED) {
+        m_minimised = true;
+        return;
+    }
+    if (!m_minimised || (nType != SIZE_RESTORED && nType != SIZE_MAXIMIZED))
+        return;
+    // Restored: the pictures the report window and the gallery show are
+    // looked at again, as when they are shown anew.
+    m_minimised = false;
+    if (auto* frame = dynamic_cast<CTalDocFrame*>(MDIGetActive()))
+        frame->LookAgainAtPictures();
+    CTalApplication* app = GetTalApp();
+    CPictCollectBar* bar = app ? app->FindPictCollectBar() : nullptr;
+    if (bar && bar->IsBarVisible())
+        bar->GetView().LookAgain();
 }
 
 bool CTalMainFrame::ScrollPanelByWheel(short delta, CPoint screenPoint)

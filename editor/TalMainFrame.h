@@ -2,8 +2,9 @@
 // CTalMainFrame: the report editor's main window: the menu bar, the three
 // tool bars, the status bar, the report windows in its client area. It
 // draws the docking library's bars in the flat look, docks on every side,
-// follows the text tool bar's docking side with its font boxes, and pages a
-// panel under the pointer with the mouse wheel.
+// follows the text tool bar's docking side with its font boxes, pages a
+// panel under the pointer with the mouse wheel, and has the pictures in view
+// looked at again when it is restored from minimised.
 #include "appwindows/KWMainFrame.h"
 
 class CTalMainFrame : public CKWMainFrame {
@@ -22,6 +23,10 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCTW lpCreateStruct);
     afx_msg void OnClose();
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    bool m_minimised = false;
 };

@@ -75,6 +75,9 @@ SIZE PlaceholderSize()
 
 SIZE GetExportPictureSize(uint32_t pictureId)
 {
+    // The size of the file as it is now, also where a view read its header
+    // before a later change.
+    g_rasterLib.ForgetIfChanged(pictureId);
     if (g_rasterLib.GetPictureState(pictureId, false) == KWPictureState::Missing)
         return PlaceholderSize();
     // A damaged picture is shown as what decodes of it, whose proportions may

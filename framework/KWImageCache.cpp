@@ -27,20 +27,21 @@ KWSharedRasterImage CKWImageCache::Find(uint32_t id)
         // One place towards the front, not to the front: an image seen once
         // does not push out the ones seen often.
         auto before = std::prev(entry);
-        std::swap(entry->id, before->id);
-        std::swap(entry->image, before->image);
+        std::swap(*entry, *before);
         return before->image;
     }
     return KWSharedRasterImage();
 }
 
-KWSharedRasterImage CKWImageCache::Load(const wchar_t* path, uint32_t id)
+KWSharedRasterImage CKWImageCache::Load(const wchar_t* path, uint32_t id, const KWFileStamp& stamp)
 {
     uint32_t targetWidth, targetHeight;
+    std::function<void(uint32_t)> pause;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         targetWidth = m_targetWidth;
         targetHeight = m_targetHeight;
+        pause = m_testReadPause;
     }
     // The read runs without the lock, so that the other thread is not held up
     // by a slow decode.
@@ -48,18 +49,37 @@ KWSharedRasterImage CKWImageCache::Load(const wchar_t* path, uint32_t id)
     KWSharedRasterImage image = KWShareRasterImage(FitToTarget(read, targetWidth, targetHeight));
     if (!image)
         return image;
+    if (pause)
+        pause(id);
 
-    std::lock_guard<std::mutex> lock(m_lock);
-    for (const Entry& entry : m_entries) {
-        if (entry.id == id)
-            return entry.image;  // the other thread read it meanwhile
+    std::unique_lock<std::mutex> lock(m_lock);
+    auto entry = FindEntry(id);
+    if (entry != m_entries.end() && entry->stamp != stamp) {
+        // Another read of another state of the file came in meanwhile (an
+        // earlier showing's thread, the gallery beside the panel): the file
+        // as it is now decides, asked without the lock.
+        lock.unlock();
+        const KWFileStamp now = CKWRasterLib::StampOf(path);
+        lock.lock();
+        entry = FindEntry(id);
+        if (entry != m_entries.end() && entry->stamp != now) {
+            entry->image = image;
+            entry->stamp = stamp;
+        }
     }
+    if (entry != m_entries.end())
+        return entry->image;
     if (m_capacity == 0)
         return image;  // nothing is kept, but the caller still gets the image
     while (m_entries.size() >= m_capacity)
         m_entries.pop_back();
-    m_entries.push_front(Entry{id, image});
+    m_entries.push_front(Entry{id, image, stamp});
     return image;
+}
+
+std::list<CKWImageCache::Entry>::iterator CKWImageCache::FindEntry(uint32_t id)
+{
+    return std::find_if(m_entries.begin(), m_entries.end(), [id](const Entry& entry) { return entry.id == id; });
 }
 
 KWRasterImage* CKWImageCache::FitToTarget(KWRasterImage* image, uint32_t targetWidth, uint32_t targetHeight)
@@ -107,6 +127,22 @@ void CKWImageCache::Remove(uint32_t id)
 {
     std::lock_guard<std::mutex> lock(m_lock);
     m_entries.remove_if([id](const Entry& entry) { return entry.id == id; });
+}
+
+bool CKWImageCache::RemoveIfNotOf(uint32_t id, const KWFileStamp& now)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto entry = FindEntry(id);
+    if (entry == m_entries.end() || entry->stamp == now)
+        return false;
+    m_entries.erase(entry);
+    return true;
+}
+
+void CKWImageCache::SetTestReadPause(std::function<void(uint32_t id)> pause)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_testReadPause = std::move(pause);
 }
 
 void CKWImageCache::Clear()

@@ -6,9 +6,16 @@
 // Each cache has its own lock, so the user-interface thread and the
 // picture-loading thread may use it at the same time; the images it hands out
 // are shared, so an eviction never frees an image a caller still holds.
+//
+// Each entry keeps the state of the file it was read from (its size and time
+// of writing, taken before the read), so that a look at the file can tell an
+// entry of an earlier state of it, and of two reads around a change of the
+// file the one of the file as it now is stands.
+#include "framework/KWPictureCopy.h"
 #include "framework/KWRasterImage.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <mutex>
 #include <vector>
@@ -28,14 +35,24 @@ public:
 
     // Reads the image at the target size and inserts it at the front; null,
     // and nothing changed, when nothing could be read. An image that comes
-    // back larger than the target is scaled down to fit it.
-    KWSharedRasterImage Load(const wchar_t* path, uint32_t id);
+    // back larger than the target is scaled down to fit it. stamp is the
+    // file as it was before the read. Where another read put an entry of the
+    // id in meanwhile, the one of the file as it now is stays and is
+    // returned: the other's when its stamp is the file's, else this one,
+    // which takes the entry's place.
+    KWSharedRasterImage Load(const wchar_t* path, uint32_t id, const KWFileStamp& stamp = KWFileStamp());
 
     // Drops entries from the back until at most n remain.
     void SetCapacity(uint32_t n);
     void SetTargetSize(uint32_t width, uint32_t height);
     // Drops the id's entry: its picture is gone from the store.
     void Remove(uint32_t id);
+    // Drops the id's entry when it was read from another state of the file
+    // than now; true when it was dropped.
+    bool RemoveIfNotOf(uint32_t id, const KWFileStamp& now);
+    // Called with the id after each read, before its image is put in (null:
+    // none), so that a test may order two reads of one picture.
+    void SetTestReadPause(std::function<void(uint32_t id)> pause);
     void Clear();
 
     uint32_t GetCount() const;
@@ -49,8 +66,11 @@ private:
     struct Entry {
         uint32_t id;
         KWSharedRasterImage image;
+        KWFileStamp stamp;
     };
 
+    // The id's entry, or the end (the lock held).
+    std::list<Entry>::iterator FindEntry(uint32_t id);
     KWRasterImage* FitToTarget(KWRasterImage* image, uint32_t targetWidth, uint32_t targetHeight);
 
     CKWRasterLib& m_reader;
@@ -59,4 +79,5 @@ private:
     uint32_t m_capacity;
     uint32_t m_targetWidth;
     uint32_t m_targetHeight;
+    std::function<void(uint32_t id)> m_testReadPause;
 };

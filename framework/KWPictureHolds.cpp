@@ -68,7 +68,6 @@ std::wstring CKWRasterLib::ForgetStoreFileLocked(uint32_t id)
     if (byPath != m_idsByPath.end() && byPath->second == id)
         m_idsByPath.erase(byPath);
     ForgetCheckLocked(id);
-    m_readStamps.erase(id);
     m_seenStamps.erase(id);
     m_sources.erase(id);
     // Another copy's file stands for this id no longer: asked again, it is copied again.

@@ -204,7 +204,7 @@ bool CKWRasterLib::GetImageInfo(uint32_t id, ImageInfo& info)
         std::lock_guard<std::mutex> lock(m_storeLock);
         auto found = m_infos.find(id);
         if (found != m_infos.end()) {
-            info = found->second;
+            info = found->second.value;
             return true;
         }
     }
@@ -213,10 +213,29 @@ bool CKWRasterLib::GetImageInfo(uint32_t id, ImageInfo& info)
     const FileStamp stamp = StampOf(path);
     if (!ReadImageInfo(path, info))
         return false;
-    std::lock_guard<std::mutex> lock(m_storeLock);
-    m_infos[id] = info;
-    m_readStamps.emplace(id, stamp);
+    KeepRead(m_infos, id, info, stamp, path);
     return true;
+}
+
+template <typename T>
+void CKWRasterLib::KeepRead(std::map<uint32_t, Stamped<T>>& kept, uint32_t id, const T& value,
+                            const FileStamp& stamp, const wchar_t* path)
+{
+    FileStamp other;
+    bool another = false;
+    {
+        std::lock_guard<std::mutex> lock(m_storeLock);
+        auto found = kept.find(id);
+        another = found != kept.end() && found->second.stamp != stamp;
+        if (another)
+            other = found->second.stamp;
+    }
+    // Another read of another state of the file came in meanwhile: the file
+    // as it now is decides, asked without the lock.
+    if (another && StampOf(path) == other)
+        return;
+    std::lock_guard<std::mutex> lock(m_storeLock);
+    kept[id] = Stamped<T>{value, stamp};
 }
 
 bool CKWRasterLib::GetImageSize(uint32_t id, SIZE& size)
@@ -267,6 +286,7 @@ KWPictureState CKWRasterLib::GetPictureState(uint32_t id, bool decode)
     if (state != KWPictureState::Missing) {
         {
             std::lock_guard<std::mutex> lock(m_storeLock);
+            ForgetOtherThanLocked(id, stamp);
             (decode ? m_states : m_walkedStates)[id] = state;
             m_checkedStamps[id] = stamp;
             m_missingFromStart.erase(id);
@@ -302,25 +322,56 @@ bool CKWRasterLib::WasMissingFromStart(uint32_t id)
 
 bool CKWRasterLib::ForgetIfChanged(uint32_t id)
 {
-    FileStamp checked;
     {
         std::lock_guard<std::mutex> lock(m_storeLock);
-        auto found = m_checkedStamps.find(id);
-        if (found == m_checkedStamps.end())
+        if (!m_checkedStamps.count(id) && !m_infos.count(id) && !m_shownSizes.count(id))
             return false;
-        checked = found->second;
     }
-    if (StampOf(GetImagePath(id)) == checked)
-        return false;
+    const FileStamp now = StampOf(GetImagePath(id));
+    bool check = false;
     std::lock_guard<std::mutex> lock(m_storeLock);
-    ForgetCheckLocked(id);
-    return true;
+    ForgetStaleLocked(id, now, check);
+    return check;
+}
+
+bool CKWRasterLib::ForgetStaleLocked(uint32_t id, const FileStamp& now, bool& check)
+{
+    auto checked = m_checkedStamps.find(id);
+    check = checked != m_checkedStamps.end() && checked->second != now;
+    bool forgot = check;
+    if (check) {
+        // A file cut short, rewritten or gone since its check is another
+        // file: checked again when next asked, and its problem told anew.
+        m_checkedStamps.erase(checked);
+        m_states.erase(id);
+        m_walkedStates.erase(id);
+        m_reported.erase(id);
+    }
+    auto info = m_infos.find(id);
+    if (info != m_infos.end() && info->second.stamp != now) {
+        m_infos.erase(info);
+        forgot = true;
+    }
+    auto shown = m_shownSizes.find(id);
+    if (shown != m_shownSizes.end() && shown->second.stamp != now) {
+        m_shownSizes.erase(shown);
+        forgot = true;
+    }
+    return forgot;
+}
+
+void CKWRasterLib::ForgetOtherThanLocked(uint32_t id, const FileStamp& stamp)
+{
+    auto info = m_infos.find(id);
+    if (info != m_infos.end() && info->second.stamp != stamp)
+        m_infos.erase(info);
+    auto shown = m_shownSizes.find(id);
+    if (shown != m_shownSizes.end() && shown->second.stamp != stamp)
+        m_shownSizes.erase(shown);
 }
 
 void CKWRasterLib::ForgetCheckLocked(uint32_t id)
 {
-    // A file cut short, rewritten or gone since its check is another file:
-    // checked again when next asked, and its problem told anew.
     m_checkedStamps.erase(id);
     m_states.erase(id);
     m_walkedStates.erase(id);
@@ -329,32 +380,22 @@ void CKWRasterLib::ForgetCheckLocked(uint32_t id)
     m_reported.erase(id);
 }
 
-void CKWRasterLib::NoteReadStamp(uint32_t id, const FileStamp& stamp)
-{
-    std::lock_guard<std::mutex> lock(m_storeLock);
-    m_readStamps.emplace(id, stamp);
-}
-
 bool CKWRasterLib::RefreshIfChanged(uint32_t id)
 {
     if (id == 0)
         return false;
     const FileStamp now = StampOf(GetImagePath(id));
+    bool check = false;
+    bool dropped = false;
     {
         std::lock_guard<std::mutex> lock(m_storeLock);
-        auto read = m_readStamps.find(id);
-        auto checked = m_checkedStamps.find(id);
-        if ((read == m_readStamps.end() || read->second == now) &&
-            (checked == m_checkedStamps.end() || checked->second == now))
-            return false;
-        m_readStamps.erase(id);
-        ForgetCheckLocked(id);
+        dropped = ForgetStaleLocked(id, now, check);
     }
     // Read again from the file as it is when next asked for; a caller that
     // holds the old images keeps them.
-    m_thumbnails.Remove(id);
-    m_previews.Remove(id);
-    return true;
+    dropped = m_thumbnails.RemoveIfNotOf(id, now) || dropped;
+    dropped = m_previews.RemoveIfNotOf(id, now) || dropped;
+    return dropped;
 }
 
 void CKWRasterLib::CheckPictures(const std::vector<uint32_t>& ids, bool decode)
@@ -405,16 +446,15 @@ SIZE CKWRasterLib::GetShownSize(uint32_t id)
         std::lock_guard<std::mutex> lock(m_storeLock);
         auto found = m_shownSizes.find(id);
         if (found != m_shownSizes.end())
-            return found->second;
+            return found->second.value;
     }
     // Decoded once: only a damaged picture comes here.
-    const FileStamp stamp = StampOf(GetImagePath(id));
-    KWRasterImagePtr image(LoadImage(id));
+    const CString path = GetImagePath(id);
+    const FileStamp stamp = StampOf(path);
+    KWRasterImagePtr image(RasterReadFile(path, 0, 0));
     size.cx = image && image->width ? LONG(image->width) : 1;
     size.cy = image && image->height ? LONG(image->height) : 1;
-    std::lock_guard<std::mutex> lock(m_storeLock);
-    m_shownSizes[id] = size;
-    m_readStamps.emplace(id, stamp);
+    KeepRead(m_shownSizes, id, size, stamp, path);
     return size;
 }
 

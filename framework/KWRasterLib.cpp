@@ -316,8 +316,7 @@ KWSharedRasterImage CKWRasterLib::LoadIntoCache(CKWImageCache& cache, uint32_t i
     // The stamp from before the read: a change during it shows at the next look.
     const CString path = GetImagePath(id);
     const FileStamp stamp = StampOf(path);
-    KWSharedRasterImage image = cache.Load(path, id);
-    NoteReadStamp(id, stamp);
+    KWSharedRasterImage image = cache.Load(path, id, stamp);
     if (image)
         NoteSeen(id, stamp);
     return image;

@@ -138,18 +138,21 @@ public:
     // A picture whose file changed since its check (cut short, rewritten,
     // gone) is checked anew.
     void CheckPictures(const std::vector<uint32_t>& ids, bool decode);
-    // Forgets what the check and the header of the picture's file said when
-    // the file is no longer the one checked (its size or its time of writing
-    // differ), so that the next question checks it again and a problem it now
-    // has is told; true when it was forgotten. A picture never checked has
-    // nothing to forget.
+    // Forgets what the check, the header and the shown size of the
+    // picture's file said, each when the file is no longer the one it was
+    // taken from (its size or its time of writing differ), so that the next
+    // question reads or checks it again and a problem it now has is told;
+    // true when the check was forgotten. A picture of which nothing is kept
+    // has nothing to forget, and its file is not looked at.
     bool ForgetIfChanged(uint32_t id);
     // What the views keep of the picture (its thumbnail, its preview, its
-    // header, its size and its check) dropped when its file is no longer the
-    // one they were read from: its size or its time of writing differ, or it
-    // is gone or back. One look at the file; true when something was
-    // dropped. The views ask it before they show a picture anew, so that
-    // they show what the outputs and the saves take.
+    // header, its size and its check) dropped, each when its file is no
+    // longer the one it was read from: its size or its time of writing
+    // differ, or it is gone or back. One look at the file; true when
+    // something was dropped. The views ask it before they show a picture
+    // anew, so that they show what the outputs and the saves take; what is
+    // kept is dropped alike by the outputs' ForgetIfChanged, so a change
+    // after a look is seen by the next output, save or showing.
     bool RefreshIfChanged(uint32_t id);
     // The size every read gives the picture: its header's for a sound file,
     // otherwise what decodes of it (the placeholder's when nothing does).
@@ -331,14 +334,31 @@ private:
     // Takes the next id for a path and enters both directions.
     uint32_t RegisterNewPath(const std::wstring& path);
     bool ReadImageInfo(const wchar_t* path, ImageInfo& info);
-    // The picture read into the cache, the file's stamp from before the read noted.
+    // The picture read into the cache, with the file's stamp from before the read.
     KWSharedRasterImage LoadIntoCache(CKWImageCache& cache, uint32_t id);
-    // Notes the stamp of the file a read for the caches or the header was
-    // made from, unless an older read's is noted: what was read of it
-    // longest ago decides whether it is read anew.
-    void NoteReadStamp(uint32_t id, const FileStamp& stamp);
     // Forgets what the check and the header of the file said (the store's lock held).
     void ForgetCheckLocked(uint32_t id);
+    // What is kept of a picture's file, with the file as it was before it
+    // was taken (its stamp): a look at the file tells what is of an earlier
+    // state of it.
+    template <typename T>
+    struct Stamped {
+        T value;
+        FileStamp stamp;
+    };
+    // Forgets what the check, the header and the shown size said, each when
+    // it is of another state of the file than now (the store's lock held);
+    // true when anything was forgotten, check whether the check was.
+    bool ForgetStaleLocked(uint32_t id, const FileStamp& now, bool& check);
+    // Keeps what a read took of the file, stamped with the file before the
+    // read, unless what is kept already is of the file as it now is: of two
+    // reads around a change, the one of the file as it is stands.
+    template <typename T>
+    void KeepRead(std::map<uint32_t, Stamped<T>>& kept, uint32_t id, const T& value, const FileStamp& stamp,
+                  const wchar_t* path);
+    // A check just made of the file as stamp says: what else is kept of
+    // another state of it goes (the store's lock held).
+    void ForgetOtherThanLocked(uint32_t id, const FileStamp& stamp);
     // Forgets everything known of a released store file of the id (the
     // store's lock held); its path.
     std::wstring ForgetStoreFileLocked(uint32_t id);
@@ -373,16 +393,14 @@ private:
     std::mutex m_storeLock;
     std::map<std::wstring, uint32_t> m_idsByPath;
     std::map<uint32_t, std::wstring> m_pathsById;
-    std::map<uint32_t, ImageInfo> m_infos;
+    std::map<uint32_t, Stamped<ImageInfo>> m_infos;
     std::map<uint32_t, KWPictureState> m_states;       // decoded
     std::map<uint32_t, KWPictureState> m_walkedStates; // bytes only
     // The file as it was when its state was found.
     std::map<uint32_t, FileStamp> m_checkedStamps;
     // The file as the program last read or saw it; kept once it is gone.
     std::map<uint32_t, FileStamp> m_seenStamps;
-    std::map<uint32_t, SIZE> m_shownSizes;
-    // The file as it was when what the views keep of it was first read.
-    std::map<uint32_t, FileStamp> m_readStamps;
+    std::map<uint32_t, Stamped<SIZE>> m_shownSizes;
     std::set<uint32_t> m_reported;
     std::map<uint32_t, std::wstring> m_emptySourceNames;
     struct PictureSource {

@@ -424,6 +424,12 @@ for pdf in "$pdfcheck"/*.pdf; do
       image-on-page)
         pdfimages -list -f "$first" -l "$first" "$pdf" 2>/dev/null | tail -n +3 | awk '$3 == "image"' | grep -q . ||
           { echo "pdfimages: page $first of $pdf has no picture"; exit 1; } ;;
+      image-undistorted)
+        # Each picture of the page placed in its own proportions: as many of
+        # its pixels to the inch across as down.
+        pdfimages -list -f "$first" -l "$first" "$pdf" 2>/dev/null | tail -n +3 |
+          awk '$3 == "image" {n++; if ($13 - $14 > 1 || $14 - $13 > 1) bad = 1} END {exit bad || !n}' ||
+          { echo "pdfimages: a picture of page $first of $pdf is out of its proportions, or none is there"; exit 1; } ;;
       font-containing)
         pdffonts "$pdf" 2>/dev/null | tail -n +3 | awk '{print $1}' | grep -q -- "$first" ||
           { echo "pdffonts: $pdf has no font named with $first"; exit 1; } ;;

@@ -8,6 +8,7 @@
 #include "ListPictures.h"
 #include "ProgramIds.h"
 #include "ProgramMenus.h"
+#include "ProgramPreview.h"
 #include "ProgramRun.h"
 #include "SectionsReport.h"
 #include "SolidBitmap.h"
@@ -15,6 +16,7 @@
 #include "UserInput.h"
 
 #include "framework/KWPictureProblem.h"
+#include "tests/export/pdf/PDFTestSupport.h"
 #include "tests/framework/KWTestFiles.h"
 #include "tests/support/KeepForReaders.h"
 #include "tests/support/PictureSizes.h"
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -211,22 +214,32 @@ TEST(ProgramChangedPicture, APhotographCutShortAfterItsCheckGoesIntoThePdfAsTheP
 }
 
 // One run: a report opened, closed, its picture's file changed outside the
-// program, opened again; last, the file changed while the report is open and
-// its section shown again. The thumbnail, the preview and the status bar's
-// line show the file as it now is.
+// program, opened again; then changed while the report is open and its
+// section shown again; changed unseen, a PDF generated; changed, print
+// preview opened and closed. The thumbnail, the preview, the status bar's
+// line, the gallery and the PDF show the file as it now is.
 TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
 {
     CKWTestTempFolder folder(L"chs");
     constexpr COLORREF kGreen = RGB(0, 160, 0), kPlaceholder = RGB(112, 112, 112);  // the placeholder's middle
+    constexpr COLORREF kBlue = RGB(0, 0, 255), kRed = RGB(220, 0, 0);
+    // How the picture is met after its file changed.
+    enum Shown { kOpened, kOpenedAgain, kSectionAgain, kGenerated, kAfterPreview };
     const struct {
         const wchar_t* road;
         COLORREF colour;  // the file's; the placeholder's when it is deleted
         SIZE size;
-        int shown;  // 0: the report opened first, 1: opened again, 2: its section shown again
-    } rows[] = {{L"first", RGB(0, 0, 255), {640, 480}, 0},      {L"replaced", kGreen, {800, 600}, 1},
-                {L"deleted", kPlaceholder, PlaceholderSize(), 1}, {L"put_back", kGreen, {800, 600}, 1},
-                {L"changed_while_open", RGB(220, 0, 0), {320, 240}, 2}};
+        Shown shown;
+    } rows[] = {{L"first", kBlue, {640, 480}, kOpened},
+                {L"replaced", kGreen, {800, 600}, kOpenedAgain},
+                {L"deleted", kPlaceholder, PlaceholderSize(), kOpenedAgain},
+                {L"put_back", kGreen, {800, 600}, kOpenedAgain},
+                {L"changed_while_open", kRed, {320, 240}, kSectionAgain},
+                {L"changed_again_not_shown", kBlue, {300, 600}, kGenerated},
+                {L"changed_before_print_preview", kGreen, {640, 320}, kAfterPreview}};
     ASSERT_TRUE(::CreateDirectoryW((folder.Path() + L"Trip Images").c_str(), nullptr));
+    // The gallery's folder chooser opens at the picture's folder.
+    edtest::SetGalleryPrefs(edtest::kGalleryLeft, false, folder.Path() + L"Trip Images");
     const std::wstring picture = folder.Path() + L"Trip Images\\a.bmp";
     const std::wstring report =
         folder.Write(L"Trip.otd", edtest::SectionsReportXml({{L"Trip", {picture}}, {L"Other", {}}}));
@@ -243,23 +256,65 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
         const auto item = reinterpret_cast<HTREEITEM>(items.size() == 2 ? items[section] : 0);
         return item && (TreeView_GetSelection(tree) == item || edtest::ClickTreeItem(tree, item));
     };
+    // The gallery's thumbnail of the picture (its first cell), once it shows the colour.
+    const auto galleryShows = [&](COLORREF colour) {
+        return edtest::WaitFor([&] {
+            HWND view = CProgramRun::FindById(program.GalleryBar(), edtest::kGalleryViewId);
+            return view && edtest::ShowsColour(test_support::Capture(view, false), {0, 0, 134, 134}, colour);
+        });
+    };
     for (const auto& row : rows) {
-        SCOPED_TRACE(Narrow(row.road));
+        SCOPED_TRACE(Narrow(std::wstring(row.road)));
         const COLORREF c = row.colour;
-        if (row.shown == 1) {
+        if (row.shown == kOpenedAgain) {
             ASSERT_TRUE(edtest::ReadyForKeys(program)) << program.Shows();
             edtest::PressChord(VK_CONTROL, VK_F4);
         }
-        ASSERT_TRUE(row.shown == 2 ? show(1) : edtest::WaitFor([&] { return program.ReportFrames().empty(); }));
+        if (row.shown == kAfterPreview) {
+            // The gallery shows the picture's folder as the row before left the file.
+            ASSERT_TRUE(program.AddGalleryFolder(folder.Path() + L"Trip Images"));
+            ASSERT_TRUE(galleryShows((&row)[-1].colour)) << "the gallery before";
+        }
+        ASSERT_TRUE(row.shown == kSectionAgain ? show(1)
+                    : row.shown <= kOpenedAgain ? edtest::WaitFor([&] { return program.ReportFrames().empty(); })
+                                                : true);
         const std::string bytes =
             edtest::SolidBitmapFile(row.size.cx, row.size.cy, GetBValue(c), GetGValue(c), GetRValue(c));
         ASSERT_TRUE(edtest::WaitFor([&] {
             return c == kPlaceholder ? ::DeleteFileW(picture.c_str()) != FALSE : WriteFileBytes(picture, bytes);
         }));
-        if (row.shown == 0) {
+        if (row.shown == kGenerated) {
+            // The PDF holds the picture as the file now is, placed in its proportions.
+            const std::wstring pdf = folder.Path() + L"Trip.pdf";
+            ASSERT_TRUE(GeneratePdfAs(program, pdf, false));
+            ASSERT_TRUE(edtest::WaitFor([&] {
+                return ::GetFileAttributesW(pdf.c_str()) != INVALID_FILE_ATTRIBUTES && !program.FindDialog();
+            }, 60000));
+            const std::string written = ReadFileBytes(pdf);
+            const std::vector<SIZE> images = test_support::PdfImageSizes(written);
+            ASSERT_TRUE(images.size() == 1 && images[0].cx == row.size.cx && images[0].cy == row.size.cy);
+            std::smatch key;  // the picture's name on its page
+            double width = 0, height = 0;
+            ASSERT_TRUE(std::regex_search(written, key, std::regex("/I([0-9]+) [0-9]+ 0 R")));
+            ASSERT_TRUE(pdftest::PlacedSize(written, uint32_t(std::stoul(key[1].str())), width, height));
+            EXPECT_NEAR(0.5, width / height, 0.01) << width << " x " << height;
+            // Read back by poppler: the picture's page shows it undistorted, in its colour.
+            WriteFileBytes(folder.Path() + L"a.expect", "image-undistorted 3\ncolour-present 3 0000ff\n");
+            KeepForReaders("OT_PDF_CHECK_DIR", pdf, L"editor_picture_changed_after_a_look.pdf");
+            KeepForReaders("OT_PDF_CHECK_DIR", folder.Path() + L"a.expect",
+                           L"editor_picture_changed_after_a_look.expect");
+            continue;
+        }
+        if (row.shown == kAfterPreview) {
+            edtest::CPrintPreview preview(program, program.ActiveFrame());
+            ASSERT_TRUE(preview.Open());
+            ASSERT_TRUE(preview.Close());
+            EXPECT_TRUE(galleryShows(c)) << "the gallery shown again";
+        }
+        if (row.shown == kOpened) {
             ASSERT_TRUE(edtest::StartOnReport(program, report));
             ::ShowWindow(program.Main(), SW_MAXIMIZE);
-        } else if (row.shown == 1) {
+        } else if (row.shown == kOpenedAgain) {
             edtest::PressChord(VK_CONTROL, 'O');
             HWND dialog = program.WaitForDialogWith(kFileNameCombo);
             ASSERT_TRUE(dialog && edtest::AnswerFileDialogByKeys(dialog, report));

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace rastertest;
@@ -362,5 +364,42 @@ TEST_F(RasterLibrary, APictureWhoseFileChangedSinceItsCheckIsCheckedAgain)
         EXPECT_EQ(c.after, lib->GetPictureState(id, false));
         EXPECT_EQ(c.change != kNone, lib->TakeReport(id)) << "told anew only when changed";
         EXPECT_FALSE(lib->ForgetIfChanged(id)) << "the new answer is of the file as it is";
+    }
+}
+
+// Two reads around a change of the file, the older one's image put in first:
+// each cache ends with the file as it is, and a look finds nothing to renew.
+TEST_F(RasterLibrary, OfTwoReadsAroundAChangeTheCacheKeepsTheFileAsItIs)
+{
+    for (const bool previews : {false, true}) {
+        SCOPED_TRACE(previews ? "previews" : "thumbnails");
+        const wchar_t* name = previews ? L"preview.bmp" : L"thumbnail.bmp";
+        const uint32_t id = IdOf(folder.Write(name, MakeBitmapFile(40, 30)));
+        CKWImageCache& cache = previews ? lib->GetPreviewCache() : lib->GetThumbnailCache();
+        const auto read = [&] { return previews ? lib->GetPreviewImage(id) : lib->GetThumbnail(id); };
+        // The older read, once it has read, changes the file and starts a newer
+        // read, which puts its image in after the older one's.
+        std::promise<void> newerRead, olderIn;
+        std::future<void> newerHasRead = newerRead.get_future(), olderIsIn = olderIn.get_future();
+        const std::thread::id older = std::this_thread::get_id();
+        std::thread newer;
+        cache.SetTestReadPause([&](uint32_t) {
+            if (std::this_thread::get_id() != older) {
+                newerRead.set_value();
+                olderIsIn.wait();
+                return;
+            }
+            folder.Write(name, MakeBitmapFile(60, 20));
+            newer = std::thread(read);
+            newerHasRead.wait();
+        });
+        read();
+        olderIn.set_value();
+        newer.join();
+        cache.SetTestReadPause(nullptr);
+        const KWSharedRasterImage kept = read();
+        ASSERT_NE(nullptr, kept);
+        EXPECT_TRUE(HasPattern(kept.get(), 60, 20)) << kept->width << " x " << kept->height;
+        EXPECT_FALSE(lib->RefreshIfChanged(id)) << "what is kept is of the file as it is";
     }
 }

@@ -137,31 +137,6 @@ std::vector<PhotoFile> MakePhotoFiles()
     };
 }
 
-// The placed width and height of an image in a PDF's page contents: the
-// matrix before its "Do", whose columns are the image's sides on the page.
-bool PlacedSize(const std::string& pdf, uint32_t imageKey, double& width, double& height)
-{
-    const pdftest::Document doc(pdf);
-    const std::string draw = " cm\r\n/I" + std::to_string(imageKey) + " Do";
-    for (uint32_t n = 1; n < doc.Size(); ++n) {
-        if (doc.Entry(n, "/Filter") != "/FlateDecode" || !doc.Entry(n, "/Subtype").empty())
-            continue;
-        const std::string content = pdftest::Inflate(doc.StreamData(n));
-        const size_t at = content.find(draw);
-        if (at == std::string::npos)
-            continue;
-        const size_t line = content.rfind("\r\n", at) + 2;
-        double m[6] = {};
-        if (std::sscanf(content.c_str() + line, "%lf %lf %lf %lf %lf %lf", &m[0], &m[1], &m[2], &m[3], &m[4],
-                        &m[5]) != 6)
-            return false;
-        width = std::abs(m[0]) + std::abs(m[2]);
-        height = std::abs(m[1]) + std::abs(m[3]);
-        return true;
-    }
-    return false;
-}
-
 class TalDocumentPhotos : public TalDocumentExport {
 protected:
     void AddPhotos()
@@ -230,7 +205,7 @@ protected:
         // The turned photograph goes in as it is, stored sideways, and is placed upright.
         const uint32_t key = PDFImageRecordKey(PictureIdOf(L"turned6.jpg"), 0, false);
         double width = 0, height = 0;
-        ASSERT_TRUE(PlacedSize(pdf, key, width, height));
+        ASSERT_TRUE(pdftest::PlacedSize(pdf, key, width, height));
         EXPECT_GT(height, width * 1.4);
         EXPECT_NE(std::string::npos, pdf.find("/Width 96\r\n/Height 64\r\n"));
     }

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -297,5 +298,30 @@ private:
     uint32_t m_size = 0;
     bool m_valid = false;
 };
+
+// The placed width and height of an image in a PDF's page contents: the
+// matrix before its "Do", whose columns are the image's sides on the page.
+inline bool PlacedSize(const std::string& pdf, uint32_t imageKey, double& width, double& height)
+{
+    const pdftest::Document doc(pdf);
+    const std::string draw = " cm\r\n/I" + std::to_string(imageKey) + " Do";
+    for (uint32_t n = 1; n < doc.Size(); ++n) {
+        if (doc.Entry(n, "/Filter") != "/FlateDecode" || !doc.Entry(n, "/Subtype").empty())
+            continue;
+        const std::string content = pdftest::Inflate(doc.StreamData(n));
+        const size_t at = content.find(draw);
+        if (at == std::string::npos)
+            continue;
+        const size_t line = content.rfind("\r\n", at) + 2;
+        double m[6] = {};
+        if (std::sscanf(content.c_str() + line, "%lf %lf %lf %lf %lf %lf", &m[0], &m[1], &m[2], &m[3], &m[4],
+                        &m[5]) != 6)
+            return false;
+        width = std::abs(m[0]) + std::abs(m[2]);
+        height = std::abs(m[1]) + std::abs(m[3]);
+        return true;
+    }
+    return false;
+}
 
 }  // namespace pdftest
