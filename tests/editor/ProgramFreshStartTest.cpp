@@ -69,7 +69,7 @@ void ClickListItem(HWND list, int item)
 {
     ::SendMessageW(list, LVM_ENSUREVISIBLE, item, FALSE);
     edtest::CRemote remote(list, sizeof(RECT));
-    RECT bounds = {LVIR_ICON};
+    RECT bounds = {LVIR_ICON, 0, 0, 0};
     ::SendMessageW(list, LVM_GETITEMRECT, item, remote.Put(bounds));
     const RECT rect = remote.Get<RECT>();
     edtest::ClickClient(list, POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});

@@ -400,8 +400,9 @@ TEST(ProgramSharedStore, PicturesPastedIntoAnotherCopyStayWithBothWhicheverCopyE
         ASSERT_TRUE(ClickFirstSection(a));
         edtest::PressChord(VK_CONTROL, 'C');
         ASSERT_TRUE(edtest::WaitFor(ClipboardHoldsSection));
-        if (order == 2)
+        if (order == 2) {
             ASSERT_TRUE(a.CloseWithoutSaving());
+        }
         ASSERT_TRUE(BringToFront(b));
         ASSERT_TRUE(ClickFirstSection(b));
         edtest::PressChord(VK_CONTROL, 'V');

@@ -164,8 +164,9 @@ TEST(ProgramStart, CommandLineOpensReportsOnlyAndReportsUnreadableOnes)
         ASSERT_TRUE(::SendMessageTimeoutW(program.Main(), WM_NULL, 0, 0, SMTO_NORMAL, 60000, &settled));
         edtest::WaitFor([&] { return program.ReportFrames().size() == c.frames && !program.FindDialog(); });
         EXPECT_EQ(c.frames, program.ReportFrames().size());
-        if (c.frames == 1)
+        if (c.frames == 1) {
             EXPECT_EQ(L"A", CProgramRun::Text(program.ReportFrames().front()));
+        }
     }
 }
 

@@ -203,8 +203,9 @@ TEST_F(TreeDrop, FoldersBecomeSectionsWithTheirPicturesAndOneUndoRemovesThem)
         CKWRefPtr<CTalSection> made = top->GetSubSection(0);
         EXPECT_EQ(2, made->GetPictureCount());
         EXPECT_EQ(shift ? std::vector<std::wstring>{L"G"} : std::vector<std::wstring>{}, Names(made.Get()));
-        if (shift)
+        if (shift) {
             EXPECT_EQ(1, made->GetSubSection(0)->GetPictureCount());
+        }
         EXPECT_EQ(L"&Undo Add Section\tCtrl+Z", std::wstring(document->GetCommandHistory()->GetUndoText()));
         document->OnEditUndo();
         EXPECT_EQ(std::vector<std::wstring>{}, Names(top.Get()));
