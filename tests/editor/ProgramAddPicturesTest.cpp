@@ -132,8 +132,7 @@ std::string OtherCursorsOver(HWND progress, HCURSOR busy)
     edtest::MouseAt({(rect.left + rect.right) / 2, rect.bottom - 6});
     std::string others;
     for (int look = 0; look < 20 && ::IsWindow(progress); ++look) {
-        DWORD_PTR answer = 0;
-        ::SendMessageTimeoutW(progress, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer);
+        edtest::Answers(progress);
         const HCURSOR seen = ForegroundCursor();
         // Once the reading is done the window is gone, and so is the busy cursor.
         if (!::IsWindow(progress))
@@ -223,8 +222,7 @@ TEST(ProgramAddPictures, TheBusyCursorAtOnceTheProgressWindowAfterASecondAndOneW
     // first: a busy cursor with the file still unread after it, or the file
     // read before an arrow. A look that finds both done already tells
     // nothing: the watch was kept from looking all the while between them.
-    edtest::PressChord(VK_MENU, 'V');
-    ASSERT_TRUE(edtest::WaitFor([&] { return program.FindPopup() != nullptr; }));
+    ASSERT_NE(nullptr, edtest::OpenMenuByKeys(program, 'V')) << program.Shows();
     CFileReads reads(galleryFolder + L"\\P0000.jpg");
     ASSERT_TRUE(reads.Arm());
     enum First { kNeither, kBusyCursor, kRead, kUntold };
@@ -264,9 +262,7 @@ TEST(ProgramAddPictures, TheBusyCursorAtOnceTheProgressWindowAfterASecondAndOneW
     EXPECT_EQ(program.Main(), ::GetForegroundWindow()) << "the progress window took the activation";
     // Its answer comes while the reading's window is there: a window gone
     // answers nothing.
-    DWORD_PTR answer = 0;
-    EXPECT_TRUE(::SendMessageTimeoutW(progress, WM_NULL, 0, 0, SMTO_NORMAL, edtest::StretchedByLoad(5000), &answer))
-        << "the program answers while it reads";
+    EXPECT_TRUE(edtest::Answers(progress)) << "the program answers while it reads";
     const HCURSOR busy = ForegroundCursor();
     EXPECT_NE(rest, busy) << "the busy cursor stays while the pictures are read";
     test_support::WriteWindowScreenshot(::GetDesktopWindow(), L"editor_add_pictures_progress");

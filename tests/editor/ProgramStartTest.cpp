@@ -160,8 +160,7 @@ TEST(ProgramStart, CommandLineOpensReportsOnlyAndReportsUnreadableOnes)
             ::PostMessageW(box, WM_COMMAND, IDOK, 0);
         }
         // Answered once the start is over and the main window takes messages.
-        DWORD_PTR settled = 0;
-        ASSERT_TRUE(::SendMessageTimeoutW(program.Main(), WM_NULL, 0, 0, SMTO_NORMAL, 60000, &settled));
+        ASSERT_TRUE(edtest::Answers(program.Main()));
         edtest::WaitFor([&] { return program.ReportFrames().size() == c.frames && !program.FindDialog(); });
         EXPECT_EQ(c.frames, program.ReportFrames().size());
         if (c.frames == 1) {
