@@ -70,7 +70,8 @@ double Median(std::vector<double> values)
 
 HCURSOR ForegroundCursor()
 {
-    CURSORINFO info = {sizeof info};
+    CURSORINFO info = {};
+    info.cbSize = sizeof info;
     return ::GetCursorInfo(&info) ? info.hCursor : nullptr;
 }
 
@@ -192,9 +193,13 @@ LibraryRates MeasureLibrary(const std::vector<std::wstring>& photos)
     LibraryRates rates;
     HMODULE library = ::LoadLibraryW(L"DAZiruraRuv.dll");
     auto readReduced =
-        library ? reinterpret_cast<PFN_ReadLQRasterImageW>(::GetProcAddress(library, "ReadLQRasterImageW")) : nullptr;
+        library ? reinterpret_cast<PFN_ReadLQRasterImageW>(
+                      reinterpret_cast<void*>(::GetProcAddress(library, "ReadLQRasterImageW")))
+                : nullptr;
     auto check =
-        library ? reinterpret_cast<PFN_CheckRasterImageW>(::GetProcAddress(library, "CheckRasterImageW")) : nullptr;
+        library ? reinterpret_cast<PFN_CheckRasterImageW>(
+                      reinterpret_cast<void*>(::GetProcAddress(library, "CheckRasterImageW")))
+                : nullptr;
     if (!readReduced || !check)
         return rates;
     std::vector<uint8_t> buffer;

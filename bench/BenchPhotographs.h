@@ -27,7 +27,7 @@ const uint16_t kOrientations[] = {1, 1, 6, 1, 8, 1};
 
 // What a photograph carries besides its picture: XMP metadata and a comment
 // that makes every file differ.
-std::string Metadata(int index)
+inline std::string Metadata(int index)
 {
     std::string xmp = "http://ns.adobe.com/xap/1.0/";
     xmp += '\0';
@@ -42,7 +42,7 @@ std::string Metadata(int index)
     return segments + comment;
 }
 
-int64_t FileSize(const std::wstring& path)
+inline int64_t FileSize(const std::wstring& path)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
@@ -50,7 +50,7 @@ int64_t FileSize(const std::wstring& path)
     return static_cast<int64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
 }
 
-bool WriteWhole(const std::wstring& path, const std::string& bytes)
+inline bool WriteWhole(const std::wstring& path, const std::string& bytes)
 {
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -61,7 +61,7 @@ bool WriteWhole(const std::wstring& path, const std::string& bytes)
 }
 
 // The camera of the given size ("4000x3000"); null when none makes it.
-const Camera* FindCamera(const char* size)
+inline const Camera* FindCamera(const char* size)
 {
     for (const Camera& camera : kCameras) {
         if (std::to_string(camera.width) + "x" + std::to_string(camera.height) == size)
@@ -71,11 +71,11 @@ const Camera* FindCamera(const char* size)
 }
 
 // The camera and the recorded orientation of photograph number index.
-size_t CameraIndexOf(int index, const Camera* only)
+inline size_t CameraIndexOf(int index, const Camera* only)
 {
     return only ? size_t(only - kCameras) : size_t(index) % (sizeof kCameras / sizeof kCameras[0]);
 }
-uint16_t OrientationOf(int index, const Camera* only)
+inline uint16_t OrientationOf(int index, const Camera* only)
 {
     return kOrientations[size_t(only ? index : index / int(sizeof kCameras / sizeof kCameras[0])) % 6];
 }
@@ -83,8 +83,8 @@ uint16_t OrientationOf(int index, const Camera* only)
 // Makes the photographs that are not in the folder yet; their paths. With a
 // camera, all come from that one (named after its size), a third still
 // recorded sideways.
-std::vector<std::wstring> MakePhotographs(const std::wstring& folder, int count, int64_t& bytes,
-                                          const Camera* only = nullptr)
+inline std::vector<std::wstring> MakePhotographs(const std::wstring& folder, int count, int64_t& bytes,
+                                                 const Camera* only = nullptr)
 {
     std::vector<std::string> bodies(sizeof kCameras / sizeof kCameras[0]);
     std::vector<std::wstring> paths;
@@ -123,8 +123,8 @@ std::vector<std::wstring> MakePhotographs(const std::wstring& folder, int count,
 // count names for the photographs in the folder's sub-folder, each a hard
 // link to one of them (a copy's path where linking is refused), so that every
 // picture is a file of its own that is read and scaled.
-std::vector<std::wstring> LinkedPictures(const std::wstring& folder, const std::vector<std::wstring>& photos,
-                                         int count, const wchar_t* subFolder)
+inline std::vector<std::wstring> LinkedPictures(const std::wstring& folder, const std::vector<std::wstring>& photos,
+                                                int count, const wchar_t* subFolder)
 {
     const std::wstring links = folder + subFolder + L"\\";
     ::CreateDirectoryW(links.c_str(), nullptr);
@@ -150,7 +150,7 @@ std::vector<std::wstring> LinkedPictures(const std::wstring& folder, const std::
 
 // The folder named by the argument (with a final backslash), else the
 // photographs' own folder in TEMP; made when missing.
-std::wstring FolderArgument(int argc, char** argv, int index, const std::wstring& otherwise = std::wstring())
+inline std::wstring FolderArgument(int argc, char** argv, int index, const std::wstring& otherwise = std::wstring())
 {
     std::wstring folder = otherwise;
     if (folder.empty()) {

@@ -219,10 +219,12 @@ int main(int argc, char** argv)
     Library lib;
     lib.module = ::LoadLibraryW(L"DAZiruraRuv.dll");
     if (lib.module) {
-        lib.upright = reinterpret_cast<PFN_WriteUprightJpegW>(::GetProcAddress(lib.module, "WriteUprightJpegW"));
-        lib.encode = reinterpret_cast<PFN_EncodeTurnedJpegW>(::GetProcAddress(lib.module, "EncodeTurnedJpegW"));
-        lib.read = reinterpret_cast<PFN_ReadRasterImageW>(::GetProcAddress(lib.module, "ReadRasterImageW"));
-        lib.save = reinterpret_cast<PFN_SaveRasterImageW>(::GetProcAddress(lib.module, "SaveRasterImageW"));
+        // Through a plain pointer: the entries' types are the library's, not FARPROC's.
+        auto entry = [&lib](const char* name) { return reinterpret_cast<void*>(::GetProcAddress(lib.module, name)); };
+        lib.upright = reinterpret_cast<PFN_WriteUprightJpegW>(entry("WriteUprightJpegW"));
+        lib.encode = reinterpret_cast<PFN_EncodeTurnedJpegW>(entry("EncodeTurnedJpegW"));
+        lib.read = reinterpret_cast<PFN_ReadRasterImageW>(entry("ReadRasterImageW"));
+        lib.save = reinterpret_cast<PFN_SaveRasterImageW>(entry("SaveRasterImageW"));
     }
     if (photos.size() < 6 || !lib.upright || !lib.encode || !lib.read || !lib.save) {
         std::printf("no photographs, or DAZiruraRuv.dll or its exports missing\n");

@@ -94,7 +94,9 @@ void CKWListImageViewImpWin::EnableDragDrop(bool enable)
 
 void CKWListImageViewImpWin::SetScrollPos(bool vertical, int position)
 {
-    SCROLLINFO info = {sizeof(info), SIF_ALL};
+    SCROLLINFO info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
     ::GetScrollInfo(GetHwnd(), vertical ? SB_VERT : SB_HORZ, &info);
     const int delta = position - info.nPos;
     Send(LVM_SCROLL, vertical ? 0 : delta, vertical ? delta : 0);

@@ -508,10 +508,10 @@ bool CTalApplication::RunTextProperties(const CString& caption, CTalTextProperti
     properties.paraFormat.m_firstLine = static_cast<float>(paragraph.firstLine);
     properties.paraFormat.m_leftIndent = static_cast<float>(paragraph.left);
     properties.paraFormat.m_rightIndent = static_cast<float>(paragraph.right);
-    properties.paraChanged = (paragraph.alignmentChanged ? CKWParaFormat::kMaskAlign : 0) |
-                             (paragraph.leftChanged ? CKWParaFormat::kMaskLeftIndent : 0) |
-                             (paragraph.rightChanged ? CKWParaFormat::kMaskRightIndent : 0) |
-                             (paragraph.firstLineChanged ? CKWParaFormat::kMaskFirstLine : 0);
+    properties.paraChanged = (paragraph.alignmentChanged ? uint32_t(CKWParaFormat::kMaskAlign) : 0u) |
+                             (paragraph.leftChanged ? uint32_t(CKWParaFormat::kMaskLeftIndent) : 0u) |
+                             (paragraph.rightChanged ? uint32_t(CKWParaFormat::kMaskRightIndent) : 0u) |
+                             (paragraph.firstLineChanged ? uint32_t(CKWParaFormat::kMaskFirstLine) : 0u);
     return true;
 }
 

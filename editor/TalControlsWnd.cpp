@@ -213,7 +213,8 @@ void CTalControlsWnd::OnSize(UINT nType, int cx, int cy)
         HWND item = GetItemHwnd(id);
         if (!item)
             return;
-        WINDOWPLACEMENT placement = {sizeof(placement)};
+        WINDOWPLACEMENT placement = {};
+        placement.length = sizeof(placement);
         ::GetWindowPlacement(item, &placement);
         ::SetWindowPos(item, nullptr, placement.rcNormalPosition.left, top, 0, 0,
                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Draws the cursors and the direction bitmap of the framework's views: the
-split bars' cursors (splitter_we.cur, splitter_ns.cur), the auto-scroll
-cursors of the eight directions and the three neutral ones (autoscroll_*.cur,
-32 x 32, black outline around white), and autoscroll.bmp (78 x 26, the three
-neutral images side by side: both directions, horizontal only, vertical only).
+auto-scroll cursors of the eight directions and the three neutral ones
+(autoscroll_*.cur, 32 x 32, black outline around white), and autoscroll.bmp
+(78 x 26, the three neutral images side by side: both directions, horizontal
+only, vertical only). The split bars' cursors are the docking library's
+(resources/make_docking_images.py).
 Run from the source root: python3 resources/make_view_cursors.py"""
 import math
 import os
@@ -33,17 +34,6 @@ def dot(x, y):
 
 def union(*shapes):
     return lambda x, y: any(shape(x, y) for shape in shapes)
-
-
-def bar_pair(x, y):
-    """Two parallel vertical bars through the middle."""
-    return 0.06 <= abs(x) <= 0.16 and abs(y) <= 0.8
-
-
-def split_arrows(x, y):
-    """A left and a right arrow head beside the bars."""
-    ax = abs(x)
-    return 0.22 <= ax <= 0.72 and abs(y) <= (0.72 - ax) * 0.8 and ax >= 0.22
 
 
 def fill(shape):
@@ -125,8 +115,6 @@ def write_direction_bitmap(name, shapes, side=26):
 def main():
     up, down = arrow_up, rotated(arrow_up, 180)
     left, right = rotated(arrow_up, -90), rotated(arrow_up, 90)
-    write_cursor("splitter_we.cur", union(bar_pair, split_arrows))
-    write_cursor("splitter_ns.cur", rotated(union(bar_pair, split_arrows), 90))
     # The step's direction, clockwise from up: 906 ... 913.
     for index, degrees in enumerate(range(0, 360, 45)):
         write_cursor("autoscroll_%d.cur" % (906 + index), union(dot, rotated(arrow_up, degrees)))

@@ -37,7 +37,8 @@ namespace {
 
 CRect WorkAreaOfMonitor(HMONITOR hMonitor)
 {
-    MONITORINFO monitor = {sizeof(MONITORINFO)};
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(MONITORINFO);
     if (hMonitor != nullptr && ::GetMonitorInfoW(hMonitor, &monitor))
         return CRect(monitor.rcWork);
     RECT work = {};

@@ -208,11 +208,11 @@ TEST(FlatButtons, ATooltipWindowComesWithTheMouseAndShowsTheTextSetLast)
     const int before = CountTooltipWindows();
     button.SetTooltipString(L"First");
     button.SetTooltipString(L"Open a folder");
-    MSG paint = {button.m_hWnd, WM_PAINT, 0, 0};
+    MSG paint = {button.m_hWnd, WM_PAINT, 0, 0, 0, {0, 0}};
     button.PreTranslateMessage(&paint);
     EXPECT_EQ(before, CountTooltipWindows()) << "no window before the mouse comes";
 
-    MSG move = {button.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5)};
+    MSG move = {button.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), 0, {0, 0}};
     button.PreTranslateMessage(&move);
     EXPECT_EQ(before + 1, CountTooltipWindows());
     EXPECT_EQ(1, button.GetToolTip().GetToolCount());

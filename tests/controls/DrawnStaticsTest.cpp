@@ -156,7 +156,7 @@ HBITMAP RedPreview(const wchar_t*, int)
 {
     ++g_previewsMade;
     BITMAPINFO info = {};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), g_previewSize.cx, -g_previewSize.cy, 1, 32};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), g_previewSize.cx, -g_previewSize.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
     HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     std::fill_n(static_cast<uint32_t*>(bits), g_previewSize.cx * g_previewSize.cy, 0x00FF0000u);
@@ -200,7 +200,7 @@ MSG g_scrolled;
 LRESULT CALLBACK RecordScrolling(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_HSCROLL || message == WM_VSCROLL)
-        g_scrolled = {window, message, wParam, lParam};
+        g_scrolled = {window, message, wParam, lParam, 0, {0, 0}};
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -208,7 +208,8 @@ LRESULT CALLBACK RecordScrolling(HWND window, UINT message, WPARAM wParam, LPARA
 
 TEST(ScrollerBar, TheStripsSideChoosesItsScrollBarWhoseMessagesGoToTheOwner)
 {
-    WNDCLASSW owner = {0, RecordScrolling};
+    WNDCLASSW owner = {};
+    owner.lpfnWndProc = RecordScrolling;
     owner.lpszClassName = L"OTScrollRecorder";
     ::RegisterClassW(&owner);
     const HWND frame = ::CreateWindowExW(0, owner.lpszClassName, L"", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr,

@@ -184,7 +184,7 @@ TEST_F(FontPickers, SizeBoxShowsOnlyListedSizesAsSelection)
 TEST_F(FontPickers, KeysOpenTheListAndEnterSendsTheChoiceToTheActiveView)
 {
     auto* box = static_cast<CKWCommonComboBox*>(names[0]->GetComboBox());
-    MSG down = {box->m_hWnd, WM_KEYDOWN, VK_DOWN, 0};
+    MSG down = {box->m_hWnd, WM_KEYDOWN, VK_DOWN, 0, 0, {0, 0}};
     EXPECT_TRUE(box->PreTranslateMessage(&down));
     EXPECT_TRUE(box->GetDroppedState());
     // An open list takes Down itself.
@@ -197,7 +197,7 @@ TEST_F(FontPickers, KeysOpenTheListAndEnterSendsTheChoiceToTheActiveView)
     names[0]->OnCommandNotify(CBN_KILLFOCUS);
     EXPECT_FALSE(CKWCommonComboBoxButton::HasComboFocus());
 
-    MSG enter = {box->m_hWnd, WM_KEYDOWN, VK_RETURN, 0};
+    MSG enter = {box->m_hWnd, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
     EXPECT_TRUE(box->PreTranslateMessage(&enter));
     ASSERT_EQ(1u, view->commands.size());
     EXPECT_EQ(MAKEWPARAM(32853, CBN_SELENDOK), view->commands[0].first);

@@ -86,7 +86,9 @@ void ClickItem(CKWItemsPanel& panel, int index, bool ctrl = false, bool shift = 
 
 int ScrollMax(CWnd& panel)
 {
-    SCROLLINFO info = {sizeof info, SIF_RANGE};
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE;
     ::GetScrollInfo(panel.m_hWnd, SB_VERT, &info);
     return info.nMax;
 }
@@ -130,7 +132,7 @@ TEST(Panel, ADragStartsOnlyBeyondFivePixelsFromThePress)
     const struct {
         int x, y;
         bool drag;
-    } moves[] = {{15, 10}, {10, 15}, {14, 14, true}};
+    } moves[] = {{15, 10, false}, {10, 15, false}, {14, 14, true}};
     for (const auto& m : moves) {
         source.starts.clear();
         panel.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));

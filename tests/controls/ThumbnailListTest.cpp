@@ -242,13 +242,12 @@ TEST(ThumbnailList, InsertIndexSelectionAndDragStartFollowThePointer)
     const struct {
         int x, y;
         size_t drags;
-    } moves[] = {{3, 4}, {4, 4}};
-    size_t expected[] = {0, 1};
+    } moves[] = {{3, 4, 0}, {4, 4, 1}};
     for (size_t i = 0; i < 2; ++i) {
         ::PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
         ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
         ::SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(50 + moves[i].x, 50 + moves[i].y));
-        EXPECT_EQ(expected[i], recorder.starts.size()) << moves[i].x << "," << moves[i].y;
+        EXPECT_EQ(moves[i].drags, recorder.starts.size()) << moves[i].x << "," << moves[i].y;
         classlib_test::DrainMessages();
     }
 }
@@ -264,7 +263,7 @@ TEST(ThumbnailList, EnterEndsALabelEditInTheListAndTheBackgroundFitsAnEmptyList)
     HWND edit = host.list.EditLabel(0);
     ASSERT_NE(nullptr, edit);
     ::SetWindowTextW(edit, L"new");
-    MSG enter = {edit, WM_KEYDOWN, VK_RETURN, 0};
+    MSG enter = {edit, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
     EXPECT_TRUE(host.imp->GetWindow().PreTranslateMessage(&enter)) << "the dialog does not see the key";
     EXPECT_FALSE(host.list.IsEditingLabel());
 
@@ -342,9 +341,12 @@ TEST(ListControl, DataOutsideTheItemsAndANonItemHotItemAreMinusOne)
     CKWCtrlImp* imp = KWGetControlsFactory()->CreateListCtrlImp(item);
     auto* list = dynamic_cast<CKWListCtrlImp*>(imp);
     ASSERT_NE(nullptr, list);
-    LVCOLUMNW column = {LVCF_WIDTH, 0, 100};
+    LVCOLUMNW column = {};
+    column.mask = LVCF_WIDTH;
+    column.cx = 100;
     EXPECT_EQ(0, list->InsertColumn(0, column));
-    LVITEMW row = {LVIF_TEXT | LVIF_PARAM, 0};
+    LVITEMW row = {};
+    row.mask = LVIF_TEXT | LVIF_PARAM;
     row.pszText = const_cast<wchar_t*>(L"row");
     auto* data = new CCountedData(5);
     row.lParam = reinterpret_cast<LPARAM>(data);

@@ -178,7 +178,7 @@ TEST_F(BarRootTest, ForwardersOfABarWithoutFrameAnswerEarlyOnceDialogsAreMet) {
 TEST_F(BarRootTest, InContextHelpModeTheBarPassesMessagesOn) {
     ACCEL key = {FVIRTKEY, VK_F5, ID_DOCKTEST_HANDLED};
     m_pFrame->m_hAccelTable = ::CreateAcceleratorTableW(&key, 1);
-    MSG msg = {m_bar.m_hWnd, WM_KEYDOWN, VK_F5, 0};
+    MSG msg = {m_bar.m_hWnd, WM_KEYDOWN, VK_F5, 0, 0, {0, 0}};
     for (const BOOL bHelpMode : {FALSE, TRUE, FALSE}) {
         Log().clear();
         m_pFrame->m_bHelpMode = bHelpMode;

@@ -110,8 +110,9 @@ TEST_F(ColorBarTest, ButtonsOfACommandShareItsColourAndShowItUnderTheImage) {
         CCanvas canvas(rectClient.Width(), rectClient.Height());
         pSecond->OnDraw(&canvas.DC(), rectButton, &CQMXPToolBar::m_Images, TRUE);
         const CPoint pt = pSecond->GetColorBarRect(rectButton, TRUE).CenterPoint();
-        if (!bDisabled)
+        if (!bDisabled) {
             EXPECT_TRUE(canvas.SavePng(L"color_button"));
+        }
         ASSERT_TRUE(CRect(0, 0, rectClient.Width(), rectClient.Height()).PtInRect(pt)) << rectButton;
         EXPECT_EQ(canvas.At(pt.x, pt.y), bDisabled ? globalData.clrBtnShadow : RGB(200, 0, 0));
     }
@@ -153,8 +154,9 @@ TEST_F(ColorBarTest, PaletteGridOtherColourCellAndDocumentColours) {
     for (const auto& s : selections) {
         pBar->SetColor(s.color);
         EXPECT_EQ(!pOtherCell->GetRect().IsRectEmpty(), s.bCellShown) << std::hex << s.color;
-        if (s.bCellShown)
+        if (s.bCellShown) {
             EXPECT_EQ(pOtherCell->m_Color, s.color);
+        }
     }
     EXPECT_TRUE(pDocCell->GetRect().IsRectEmpty());
     // Floating, the frame grows to the document colours.

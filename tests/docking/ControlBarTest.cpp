@@ -147,7 +147,7 @@ TEST_F(ControlBarTest, ABarMadeAgainInAnotherFrameForgetsTheFrameThatWentWithIts
 TEST_F(ControlBarTest, EscapeEndsADragAsCancelModeDoes) {
     CFixedBar* pBar = AddBar(CSize(100, 26), AFX_IDW_DOCKBAR_TOP, 0xE820);
     const CPoint ptGrab = Screen(pBar).TopLeft() + CSize(20, 10);
-    for (const MSG& end : {MSG{nullptr, WM_CHAR, VK_ESCAPE, 0}, MSG{nullptr, WM_CANCELMODE, 0, 0}}) {
+    for (const MSG& end : {MSG{nullptr, WM_CHAR, VK_ESCAPE, 0, 0, {0, 0}}, MSG{nullptr, WM_CANCELMODE, 0, 0, 0, {0, 0}}}) {
         CCursorAt cursor(ptGrab);
         pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10));
         ASSERT_TRUE(pBar->IsCaptured());

@@ -30,7 +30,7 @@ protected:
         CPoint pt = ptScreen;
         if (message < WM_NCMOUSEMOVE || message > WM_NCMBUTTONDBLCLK)
             dialog.ScreenToClient(&pt);
-        MSG msg = {dialog.GetSafeHwnd(), message, 0, MAKELPARAM(pt.x, pt.y)};
+        MSG msg = {dialog.GetSafeHwnd(), message, 0, MAKELPARAM(pt.x, pt.y), 0, {0, 0}};
         return dialog.PreTranslateMessage(&msg);
     }
 
@@ -78,7 +78,7 @@ TEST_F(CustomizeControlsTest, APopupOfADialogClosesOnAClickOutsideOnItsShadowAnd
     hwndPopup = pPopup->GetSafeHwnd();
     Click(dialog, WM_LBUTTONDOWN, MenuRect(pPopup).CenterPoint());
     EXPECT_TRUE(::IsWindow(hwndPopup));
-    MSG msg = {dialog.GetSafeHwnd(), WM_SYSKEYDOWN, VK_MENU, 0};
+    MSG msg = {dialog.GetSafeHwnd(), WM_SYSKEYDOWN, VK_MENU, 0, 0, {0, 0}};
     EXPECT_TRUE(dialog.PreTranslateMessage(&msg));
     Pump();
     EXPECT_FALSE(::IsWindow(hwndPopup));

@@ -155,8 +155,9 @@ TEST_F(CustomizeModeTest, ADraggedButtonMovesCopiesStaysOrIsRemoved) {
         m_barA.m_drag = [&](COleDataObject& data) -> DROPEFFECT {
             if (!c.overB) {
                 EXPECT_EQ(g_QMXPToolbarDropSource.GiveFeedback(DROPEFFECT_NONE), S_OK);
-                if (g_QMXPToolbarDropSource.m_hcurDelete != nullptr)
+                if (g_QMXPToolbarDropSource.m_hcurDelete != nullptr) {
                     EXPECT_EQ(::GetCursor(), g_QMXPToolbarDropSource.m_hcurDelete);
+                }
                 EndDragAt(m_barB, CPoint(rectB0.left, rectB0.bottom + 200), c.escape);
                 return DROPEFFECT_NONE;
             }

@@ -263,7 +263,9 @@ TEST_F(CustomizePagesTest, MouseViewsAreListedByNameAndTakeTheirDoubleClickComma
     ASSERT_EQ(views.GetItemCount(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(std::wstring(views.GetItemText(i, 0)), names[i]);
-        LVITEMW item = {LVIF_IMAGE, i};
+        LVITEMW item = {};
+        item.mask = LVIF_IMAGE;
+        item.iItem = i;
         views.GetItem(&item);
         EXPECT_EQ(item.iImage, i == 0 ? 0 : -1) << i;
     }

@@ -247,7 +247,8 @@ TEST_F(WorkspaceRunTest, CloseSavesTheLayoutAndTheSecondRunRestoresThePlacementA
     EXPECT_EQ(Log(), (std::vector<std::wstring>{L"preload:-1.-1", L"postload"}));
     EXPECT_EQ(m_app.GetDataVersionMajor(), 6);
     EXPECT_EQ(m_app.GetDataVersionMinor(), 3);
-    WINDOWPLACEMENT wp = {sizeof(wp)};
+    WINDOWPLACEMENT wp = {};
+    wp.length = sizeof(wp);
     pFrame->GetWindowPlacement(&wp);
     wp.rcNormalPosition = CRect(50, 60, 650, 560);
     wp.showCmd = SW_SHOWNORMAL;
@@ -410,7 +411,7 @@ TEST(FrameImplTest, OnlyAPlainF1IsTheHelpKey) {
         if (c.modifier != 0)
             keys[c.modifier] = 0x80;
         ::SetKeyboardState(keys);
-        MSG msg = {nullptr, WM_KEYDOWN, c.key, c.lParam};
+        MSG msg = {nullptr, WM_KEYDOWN, c.key, c.lParam, 0, {0, 0}};
         EXPECT_EQ(CQMXPFrameImpl::IsHelpKey(&msg) != FALSE, c.help) << c.key << " " << c.modifier;
         if (c.modifier != 0)
             keys[c.modifier] = 0;
@@ -435,7 +436,7 @@ protected:
         MenuTest::TearDown();
     }
     BOOL Translate(UINT message, WPARAM wParam, LPARAM lParam = 0, HWND hWnd = nullptr) {
-        MSG msg = {hWnd != nullptr ? hWnd : m_pFrame->m_hWnd, message, wParam, lParam};
+        MSG msg = {hWnd != nullptr ? hWnd : m_pFrame->m_hWnd, message, wParam, lParam, 0, {0, 0}};
         return m_pFrame->PreTranslateMessage(&msg);
     }
     CQMXPMenuBar m_menuBar;
@@ -490,8 +491,9 @@ TEST_F(FrameInputTest, AnAltChordLeavesTheMenuItOpenedToTheNextKey) {
         Pump();
         EXPECT_EQ(!OpenPopups().empty(), step.menuOpen) << step.name;
         EXPECT_EQ(LoggedCommands(), step.commands) << step.name;
-        if (step.menuOpen)
+        if (step.menuOpen) {
             EXPECT_EQ(CWnd::GetFocus(), &m_menuBar) << step.name;
+        }
     }
     // Alt tapped alone afterwards goes into the menu bar as before.
     m_pFrame->SetFocus();
@@ -575,13 +577,15 @@ TEST_F(FrameInputTest, TheWindowPopupListsTheDocumentWindowsTheActiveOneChecked)
         EXPECT_EQ(texts[2], L"&1 Doc1");
         // Nine windows are listed, then the system's entry for the rest.
         EXPECT_EQ(texts.size(), i == 2 ? 4u : 12u);
-        if (i == 10)
+        if (i == 10) {
             EXPECT_EQ(pPopup->GetMenuItem(11)->m_nID, 0xFF09u);
+        }
         int nChecked = 0;
         for (int item = 2; item < pPopup->GetMenuItemCount(); ++item)
             nChecked += (pPopup->GetMenuItem(item)->m_nStyle & TBBS_CHECKED) ? 1 : 0;
-        if (i == 2)
+        if (i == 2) {
             EXPECT_TRUE(pPopup->GetMenuItem(3)->m_nStyle & TBBS_CHECKED);
+        }
         EXPECT_LE(nChecked, 1);
         // Told again (a sub-menu of it closed), the shown popup lists the windows once.
         Pump();
@@ -838,8 +842,9 @@ TEST_F(FrameInputTest, AUserToolBarGrowsWithTheButtonsPutOnIt) {
             // The bar the button came from lays the frame out again.
             m_pFrame->RecalcLayout(TRUE);
             Pump();
-            if (!bRolledUp)
+            if (!bRolledUp) {
                 EXPECT_TRUE(allShown()) << pBar->GetCount();
+            }
         }
     }
     CRect rectRolled;
@@ -1133,7 +1138,7 @@ TEST(SDIFrameTest, BarsLaidOutAndTheClientLeftEmpty) {
     ::SetForegroundWindow(pFrame->m_hWnd);
     pFrame->SetFocus();
     menuBar.ShowWindow(SW_HIDE);
-    MSG msg = {pFrame->m_hWnd, WM_SYSKEYUP, VK_MENU, 0};
+    MSG msg = {pFrame->m_hWnd, WM_SYSKEYUP, VK_MENU, 0, 0, {0, 0}};
     EXPECT_TRUE(pFrame->PreTranslateMessage(&msg));
     EXPECT_EQ(CWnd::GetFocus(), &menuBar);
     pFrame->DestroyWindow();
@@ -1248,8 +1253,9 @@ TEST(PrintPreviewTest, ToolBarPagesButtonAndPageNumbers) {
         pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NUMPAGE);
         EXPECT_EQ(pPreview->GetPagesShown(), 2u);
         EXPECT_EQ(pPages->GetImage(), pPreview->GetOnePageImage());
-        if (bStatusBar)
+        if (bStatusBar) {
             EXPECT_EQ(std::wstring(statusBar.GetPaneText(0)), L"Pages 1-2");
+        }
 
         // Closing leaves the pane empty, or the message line idle, and gives
         // the view back.

@@ -143,10 +143,12 @@ TEST_F(ImageEditorTest, ShapesPixelsPickingAndPaste) {
         const int x = i % 16;
         const int y = i / 16;
         // The diagonal from (0, 0) to (15, 14) holds both ends and one pixel per column.
-        if (x == 0 && y == 0)
+        if (x == 0 && y == 0) {
             EXPECT_EQ(afterLine[i], kRed);
-        if (x == 15 && y == 14)
+        }
+        if (x == 15 && y == 14) {
             EXPECT_EQ(afterLine[i], kRed);
+        }
     }
     for (int x = 0; x < 16; ++x) {
         int nSet = 0;

@@ -29,11 +29,19 @@ public:
     int m_nDrawn = 0;
 };
 
+// A timer of the test's own on the button, which the button never sets.
+constexpr UINT_PTR kPaceTimer = 0x7E57;
+
 // A button that notes each tick of its timers: when its handling began (on
-// the clock the timers keep) and how many clicks the tick gave.
+// the clock the timers keep) and how many clicks the tick gave; the ticks of
+// the test's own timer it only counts.
 class CTickingButton : public CQMXPButton {
 public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_TIMER && wParam == kPaceTimer) {
+            ++nPaces;
+            return 0;
+        }
         if (message != WM_TIMER)
             return CQMXPButton::WindowProc(message, wParam, lParam);
         const Tick tick = {::GetTickCount(), wParam, Clicks()};
@@ -48,6 +56,7 @@ public:
         int nClicks;
     };
     std::vector<Tick> ticks;
+    size_t nPaces = 0;
 };
 
 // A context-menu manager that notes the menus it tracks and chooses a command.
@@ -79,6 +88,10 @@ protected:
 // Each tick of the repeat timer over the held button is one click, the n-th
 // not before n delays (give or take the clock's grain); outside the button
 // the ticks click nothing, and the release clicks once and ends the timer.
+// The timer is asked for the delay as its period: a timer of the test's own
+// of that period, set after it, never ticks twice without a tick of the
+// button's between (a thread is handed its earliest-due timer first), however
+// late a loaded machine hands them; one of a longer period falls behind.
 TEST_F(PushButtonTest, AHeldButtonRepeatsItsClickOnlyOverTheButton) {
     CTickingButton button;
     ASSERT_TRUE(button.Create(L"Repeat", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 110, 40), m_pFrame,
@@ -90,7 +103,12 @@ TEST_F(PushButtonTest, AHeldButtonRepeatsItsClickOnlyOverTheButton) {
     const DWORD dwPressed = ::GetTickCount();
     button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lInside);
     EXPECT_EQ(Clicks(), 0);
-    ASSERT_TRUE(classlib_test::PumpUntil([&] { return button.ticks.size() >= 3; }));
+    ASSERT_NE(0u, ::SetTimer(button.m_hWnd, kPaceTimer, dwDelay, nullptr));
+    const size_t nPaces = 6;
+    ASSERT_TRUE(classlib_test::PumpUntil([&] { return button.nPaces >= nPaces; }, 3000 + nPaces * dwDelay));
+    ::KillTimer(button.m_hWnd, kPaceTimer);
+    EXPECT_GE(button.ticks.size() + 1, nPaces) << "ticks of the repeat timer while the test's own ticked " << nPaces
+                                               << " times";
     for (size_t i = 0; i < button.ticks.size(); ++i) {
         EXPECT_EQ(button.ticks[i].nClicks, 1) << "tick " << i;
         EXPECT_GE(button.ticks[i].dwAt - dwPressed, (i + 1) * dwDelay - dwGrain) << "tick " << i;

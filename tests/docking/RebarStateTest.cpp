@@ -115,8 +115,9 @@ TEST_F(RebarStateTest, StoredBandsThatDoNotFitLeaveTheRebarAlone) {
         ASSERT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, kRebarKey.c_str(), L"RBI", REG_BINARY, rbi.data(),
                                     static_cast<DWORD>(rbi.size())),
                   ERROR_SUCCESS);
-        if (c.extraBand)
+        if (c.extraBand) {
             ASSERT_TRUE(AddBand(104, 0));
+        }
         EXPECT_TRUE(Load());
         std::vector<UINT> expected = moved;
         if (c.extraBand)

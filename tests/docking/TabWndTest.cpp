@@ -327,8 +327,9 @@ TEST_F(TabWndTest, TheXPLookDrawsFlatTabsWithSeparatorsOnTheTabBackground) {
         EXPECT_EQ(ScreenPixel(tabs, rectLast.right, y), pManager->clrTabBack) << location;
         CRect rect;
         tabs.GetWindowRect(&rect);
-        if (location == QMXP_LOCATION_TOP)
+        if (location == QMXP_LOCATION_TOP) {
             EXPECT_TRUE(SaveScreen(rect, L"docking_tabs_xp"));
+        }
         tabs.RemoveAllTabs();
     }
     CQMXPVisualManager::SelectManagerClass(nullptr);

@@ -56,7 +56,8 @@ TEST(WindowPlace, BesideTheWindowOnTheFirstSideWithRoom)
         EXPECT_EQ(c.place.y, place.y) << c.what;
         const CRect placed(place, c.size);
         CRect over;
-        if (c.avoid.Width() < kWork.Width() - 2 * c.size.cx || c.avoid.Height() < kWork.Height() - 2 * c.size.cy)
+        if (c.avoid.Width() < kWork.Width() - 2 * c.size.cx || c.avoid.Height() < kWork.Height() - 2 * c.size.cy) {
             EXPECT_FALSE(over.IntersectRect(&placed, &c.avoid)) << c.what;
+        }
     }
 }

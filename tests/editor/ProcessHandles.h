@@ -40,7 +40,8 @@ inline std::vector<Entry> ReadTable()
     const ULONG kSystemHandleInformation = 16;
     const LONG kInfoLengthMismatch = LONG(0xC0000004);
     static const QueryFn query =
-        reinterpret_cast<QueryFn>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation"));
+        reinterpret_cast<QueryFn>(reinterpret_cast<void*>(
+            ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
     std::vector<uint8_t> table(1 << 20);
     LONG status = -1;
     while (query) {

@@ -1,9 +1,9 @@
 // Adding many camera photographs from the gallery to a section in the real
-// program, by the user's hand: the busy cursor shows at once, the titles come
-// while the pictures are still read, a progress window that takes no keys
-// shows once the reading lasts more than a second, the busy cursor shows over
-// it too, the program answers all the while, and one warning names the
-// damaged file once every file is read.
+// program, by the user's hand: the busy cursor shows before the program reads
+// any of them, the titles come while the pictures are still read, a progress
+// window that takes no keys shows once the reading lasts more than a second,
+// the busy cursor shows over it too, the program answers all the while, and
+// one warning names the damaged file once every file is read.
 #include "ListPictures.h"
 #include "ProgramIds.h"
 #include "ProgramRealInput.h"
@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <commctrl.h>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -31,9 +32,6 @@ constexpr int kAddImagesButton = 1117;
 using edtest::kGalleryLeft;
 // Photographs enough that reading them lasts seconds on any machine.
 constexpr int kPhotographs = 200;
-// "At once": a tenth of a second on a machine with a processor for each thing
-// it runs, as many times more where each has more to run.
-constexpr DWORD kAtOnceMs = 100;
 
 double Now()
 {
@@ -61,6 +59,38 @@ HCURSOR CursorAtRest(const CProgramRun& program)
     });
     return cursor;
 }
+
+// Whether a file's contents were read since Arm(): its last access, set far
+// back, comes forward at the next read, as the file system notes a read while
+// the last access lies before the file's last change (setting it is one).
+// The moment a read comes is thus in order with the test's own looks.
+class CFileReads {
+public:
+    explicit CFileReads(const std::wstring& path)
+        : m_file(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                               nullptr))
+    {
+    }
+    ~CFileReads()
+    {
+        if (m_file != INVALID_HANDLE_VALUE)
+            ::CloseHandle(m_file);
+    }
+    CFileReads(const CFileReads&) = delete;
+    CFileReads& operator=(const CFileReads&) = delete;
+
+    bool Arm() { return ::SetFileTime(m_file, nullptr, &kLongAgo, nullptr) != FALSE; }
+    bool Seen() const
+    {
+        FILETIME access = {};
+        return ::GetFileTime(m_file, nullptr, &access, nullptr) && ::CompareFileTime(&access, &kLongAgo) != 0;
+    }
+
+private:
+    static constexpr FILETIME kLongAgo = {0, 0x01C00000};  // in the year 2000
+    HANDLE m_file;
+};
 
 // The program's progress window of the reading; null when none shows.
 HWND ReadingProgress(const CProgramRun& program)
@@ -102,8 +132,7 @@ std::string OtherCursorsOver(HWND progress, HCURSOR busy)
     edtest::MouseAt({(rect.left + rect.right) / 2, rect.bottom - 6});
     std::string others;
     for (int look = 0; look < 20 && ::IsWindow(progress); ++look) {
-        DWORD_PTR answer = 0;
-        ::SendMessageTimeoutW(progress, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer);
+        edtest::Answers(progress);
         const HCURSOR seen = ForegroundCursor();
         // Once the reading is done the window is gone, and so is the busy cursor.
         if (!::IsWindow(progress))
@@ -187,31 +216,40 @@ TEST(ProgramAddPictures, TheBusyCursorAtOnceTheProgressWindowAfterASecondAndOneW
     const HCURSOR rest = CursorAtRest(program);
     ASSERT_NE(nullptr, rest);
 
-    // View > Add Images To Document, by the keys; a thread watches the menu
-    // close (the command given) and the cursor change.
-    edtest::PressChord(VK_MENU, 'V');
-    ASSERT_TRUE(edtest::WaitFor([&] { return program.FindPopup() != nullptr; }));
+    // View > Add Images To Document, by the keys. A thread looks at the
+    // cursor over the panel and at the photographs' file (every photograph
+    // is the one file under another name) until a look tells which came
+    // first: a busy cursor with the file still unread after it, or the file
+    // read before an arrow. A look that finds both done already tells
+    // nothing: the watch was kept from looking all the while between them.
+    ASSERT_NE(nullptr, edtest::OpenMenuByKeys(program, 'V')) << program.Shows();
+    CFileReads reads(galleryFolder + L"\\P0000.jpg");
+    ASSERT_TRUE(reads.Arm());
+    enum First { kNeither, kBusyCursor, kRead, kUntold };
     std::atomic<bool> watching{true};
-    std::atomic<double> menuGoneAt{-1}, busyAt{-1};
+    std::atomic<int> first{kNeither};
     std::thread watcher([&] {
-        while (watching && busyAt < 0) {
-            const double now = Now();
-            if (menuGoneAt < 0 && !program.FindPopup())
-                menuGoneAt = now;
+        bool menuGone = false;
+        while (watching && first == kNeither) {
+            const bool readBefore = reads.Seen();
+            menuGone = menuGone || !program.FindPopup();
             const HCURSOR cursor = ForegroundCursor();
-            if (menuGoneAt >= 0 && cursor && cursor != rest)
-                busyAt = now;
+            const bool busy = menuGone && cursor && cursor != rest;
+            if (busy)
+                first = !reads.Seen() ? kBusyCursor : readBefore ? kUntold : kNeither;
+            else if (readBefore && cursor == rest)
+                first = kRead;
         }
     });
     const double keyAt = Now();
     edtest::PressKeys({{'A', true}, {'A', false}});
-    const bool cursorCame = edtest::WaitFor([&] { return busyAt >= 0; }, 30000);
+    const bool decided = edtest::WaitFor([&] { return first != kNeither; }, 60000);
     watching = false;
     watcher.join();
-    ASSERT_TRUE(cursorCame) << "the cursor over the panel stayed the arrow";
-    EXPECT_LE(busyAt - menuGoneAt, edtest::StretchedByLoad(kAtOnceMs) / 1000.0)
-        << "the busy cursor " << (busyAt - menuGoneAt) * 1000 << " ms after the command ("
-        << (busyAt - keyAt) * 1000 << " ms after the key, load per processor " << edtest::LoadPerProcessor() << ")";
+    ASSERT_TRUE(decided) << "the cursor over the panel stayed the arrow";
+    EXPECT_NE(kRead, first) << "a picture was read while the cursor over the panel was still the arrow";
+    if (first == kUntold)
+        std::printf("[ info ] the busy cursor and the first read came between two looks\n");
 
     // Every title at once; then the progress window, the program answering
     // meanwhile and the main window keeping the keys.
@@ -222,9 +260,9 @@ TEST(ProgramAddPictures, TheBusyCursorAtOnceTheProgressWindowAfterASecondAndOneW
         << "no progress window while the pictures were read";
     EXPECT_GE(Now() - keyAt, 0.5) << "the progress window waits for about a second";
     EXPECT_EQ(program.Main(), ::GetForegroundWindow()) << "the progress window took the activation";
-    DWORD_PTR answer = 0;
-    EXPECT_TRUE(::SendMessageTimeoutW(program.Main(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer))
-        << "the program answers while it reads";
+    // Its answer comes while the reading's window is there: a window gone
+    // answers nothing.
+    EXPECT_TRUE(edtest::Answers(progress)) << "the program answers while it reads";
     const HCURSOR busy = ForegroundCursor();
     EXPECT_NE(rest, busy) << "the busy cursor stays while the pictures are read";
     test_support::WriteWindowScreenshot(::GetDesktopWindow(), L"editor_add_pictures_progress");

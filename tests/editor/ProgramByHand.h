@@ -36,7 +36,7 @@ protected:
     edtest::PointerKept pointer;
     void SetUp() override
     {
-        edtest::SetStartPrefs(3, L"");
+        edtest::SetStartPrefs(3, std::wstring());
         ASSERT_TRUE(program.Start());
         ASSERT_TRUE(edtest::WaitFor([&] { return program.ReportFrames().size() == 1; }));
         frame = program.ActiveFrame();

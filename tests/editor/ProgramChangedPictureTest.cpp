@@ -150,8 +150,7 @@ TEST(ProgramChangedPicture, APhotographCutShortAfterItsCheckGoesIntoThePdfAsTheP
     ASSERT_TRUE(edtest::WaitFor(
         [&] { return ::GetFileAttributesW(pdf.c_str()) != INVALID_FILE_ATTRIBUTES && !program.FindDialog(); },
         60000));
-    DWORD_PTR answer = 0;
-    ASSERT_TRUE(::SendMessageTimeoutW(program.Main(), WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer));
+    ASSERT_TRUE(edtest::Answers(program.Main()));
     ASSERT_EQ(nullptr, program.FindDialog()) << "no warning after the first PDF";
 
     // Checked sound, then cut: the check before the next PDF names it, and

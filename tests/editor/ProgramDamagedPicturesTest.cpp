@@ -245,8 +245,9 @@ TEST(ProgramDamagedPictures, OneWarningNamesEachFileAndNoOutputHoldsItsBytes)
     for (const std::wstring& text : told) {
         EXPECT_NE(std::wstring::npos, text.find(L"Cannot open file " + folder.Path() + L"gone.jpg"));
         for (const auto& file : files) {
-            if (*file.problem && file.bytes.size() > 0)
+            if (*file.problem && file.bytes.size() > 0) {
                 EXPECT_NE(std::wstring::npos, text.find(folder.Path() + file.name + file.problem));
+            }
         }
         EXPECT_EQ(std::wstring::npos, text.find(L"ImagesCache")) << "no store copy is named";
     }
@@ -261,8 +262,9 @@ TEST(ProgramDamagedPictures, OneWarningNamesEachFileAndNoOutputHoldsItsBytes)
             UINT width = 0, height = 0;
             EXPECT_TRUE(DecodesWhole(bytes, width, height)) << std::string(name.begin(), name.end());
             for (const auto& file : files) {
-                if (*file.problem && !file.bytes.empty())
+                if (*file.problem && !file.bytes.empty()) {
                     EXPECT_NE(bytes, file.bytes) << std::string(name.begin(), name.end());
+                }
             }
             ++pictures;
         }
@@ -273,10 +275,11 @@ TEST(ProgramDamagedPictures, OneWarningNamesEachFileAndNoOutputHoldsItsBytes)
     EXPECT_GE(pictures, 12u);
     const std::string document = ReadFileBytes(pdf);
     for (const auto& file : files) {
-        if (*file.problem && file.bytes.size() > 64)
+        if (*file.problem && file.bytes.size() > 64) {
             // Its last bytes: coded data of its own, where the start holds tables any JPEG may share.
             EXPECT_EQ(std::string::npos, document.find(file.bytes.substr(file.bytes.size() - 48)))
                 << std::string(file.name, file.name + wcslen(file.name));
+        }
     }
     EXPECT_NE(std::string::npos, document.find(photo)) << "the sound photograph goes in as it is";
     KeepForReaders("OT_PDF_CHECK_DIR", pdf, L"editor_damaged_pictures.pdf");
@@ -465,16 +468,19 @@ TEST(ProgramDamagedPictures, TurnedPhotographsTheBlockMoverRefusesAndAnUndecodab
             EXPECT_FALSE(pixels.empty()) << where;
             // The system's decoder carries on past damaged coded data: a JPEG
             // must also decode with libjpeg-turbo stopping at any warning.
-            if (bytes.size() > 2 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xD8)
+            if (bytes.size() > 2 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xD8) {
                 EXPECT_TRUE(DecodesWithoutWarning(bytes)) << where;
+            }
             // The HTML folder names its pictures by number, the presentation's
             // by their files: the placeholder is known by its pixels.
             const bool isPlaceholder = width == placeholderWidth && height == placeholderHeight && pixels == placeholder;
             placeholders += isPlaceholder ? 1 : 0;
-            if (name.find(L"filter seven") != std::wstring::npos)
+            if (name.find(L"filter seven") != std::wstring::npos) {
                 EXPECT_TRUE(isPlaceholder) << "the placeholder's pixels, " << where;
-            if (name.find(L"eleven") != std::wstring::npos)
+            }
+            if (name.find(L"eleven") != std::wstring::npos) {
                 EXPECT_EQ(16u, width) << where;
+            }
             // The presentation links a photograph recorded sideways as it
             // lies (its shape turns it): the stored size, recording no turn.
             if (name.find(L"sound sideways") != std::wstring::npos && written.find(L"Images") != std::wstring::npos) {

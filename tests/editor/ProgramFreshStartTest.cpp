@@ -69,7 +69,7 @@ void ClickListItem(HWND list, int item)
 {
     ::SendMessageW(list, LVM_ENSUREVISIBLE, item, FALSE);
     edtest::CRemote remote(list, sizeof(RECT));
-    RECT bounds = {LVIR_ICON};
+    RECT bounds = {LVIR_ICON, 0, 0, 0};
     ::SendMessageW(list, LVM_GETITEMRECT, item, remote.Put(bounds));
     const RECT rect = remote.Get<RECT>();
     edtest::ClickClient(list, POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
@@ -251,8 +251,7 @@ TEST(ProgramFreshStart, EveryStartUpEndsInAMainWindowThatTakesCommands)
             ASSERT_TRUE(edtest::WaitFor([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); }));
         }
         // Answered once the start is over and the main window takes messages.
-        DWORD_PTR settled = 0;
-        ASSERT_TRUE(::SendMessageTimeoutW(program.Main(), WM_NULL, 0, 0, SMTO_NORMAL, 60000, &settled));
+        ASSERT_TRUE(edtest::Answers(program.Main()));
         HWND more = nullptr;
         ASSERT_TRUE(edtest::WaitFor([&] { return !(more = program.FindDialog()); }))
             << "one more dialog: " << htmltest::Narrow(CProgramRun::Text(more) + L": " + CProgramRun::DialogText(more));

@@ -341,8 +341,7 @@ TEST(ProgramMainRoad, FromAFreshStartToThreeReportsAPrintAndTheReportOpenedAgain
             return ::GetFileAttributesW(generation.path.c_str()) != INVALID_FILE_ATTRIBUTES && !program.FindDialog();
         }, 60000));
         // Answered once the generation is over.
-        DWORD_PTR answer;
-        ::SendMessageTimeoutW(program.Main(), WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer);
+        edtest::Answers(program.Main());
         const std::vector<std::wstring> messages = watch.Stop();
         EXPECT_TRUE(Holds(messages, generation.message))
             << (messages.empty() ? std::string("no progress window") : htmltest::Narrow(messages.back()));

@@ -153,7 +153,8 @@ TEST(NoPrinter, TheProgramStartsThePagePageFallsBackToA4PrintSetupLeavesPortrait
     EXPECT_NE(std::wstring::npos, CProgramRun::DialogText(printDialog).find(L"Number of &copies:"));
     test_support::WriteWindowScreenshot(printDialog, L"program_no_printer_preview_asks");
     DWORD_PTR answer = 0;
-    EXPECT_TRUE(::SendMessageTimeoutW(program.Main(), WM_CLOSE, 0, 0, SMTO_NORMAL, 15000, &answer));
+    EXPECT_TRUE(::SendMessageTimeoutW(program.Main(), WM_CLOSE, 0, 0, SMTO_NORMAL, edtest::StretchedByLoad(15000),
+                                      &answer));
     ::PostMessageW(printDialog, WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(edtest::WaitFor([&] { return !::IsWindow(printDialog); }));
     HWND failed = nullptr;

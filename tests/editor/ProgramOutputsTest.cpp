@@ -357,8 +357,7 @@ TEST(ProgramOutputs, AGenerationThatCannotWriteSaysOnceWhichFileAndWhy)
         edtest::ClickWindow(::GetDlgItem(message, IDOK));
         ASSERT_TRUE(edtest::WaitFor([&] { return !::IsWindow(message); }));
         // Once the program is idle again no second message has come.
-        DWORD_PTR answer = 0;
-        ::SendMessageTimeoutW(program.Main(), WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer);
+        edtest::Answers(program.Main());
         EXPECT_EQ(nullptr, program.FindDialog());
         if (c.earlier) {
             const test_support::FolderSnapshot after = test_support::TakeSnapshot(outputFolder);

@@ -57,13 +57,6 @@ HWND ShownTree(const CProgramRun& program)
     return tree && ::SendMessageW(tree, TVM_GETCOUNT, 0, 0) == 1 + kSections ? tree : nullptr;
 }
 
-// True once the program has worked off what it was sent: it answers.
-bool Answers(const CProgramRun& program)
-{
-    DWORD_PTR result = 0;
-    return ::SendMessageTimeoutW(program.Main(), WM_NULL, 0, 0, SMTO_NORMAL, 15000, &result) != 0;
-}
-
 }  // namespace
 
 TEST(ProgramPictureStore, ThirtyOpensAndClosesOfAReportLeaveTheStoreAndTheHandlesAsTheFirstClose)
@@ -99,7 +92,7 @@ TEST(ProgramPictureStore, ThirtyOpensAndClosesOfAReportLeaveTheStoreAndTheHandle
         ASSERT_TRUE(edtest::ReadyForKeys(program)) << program.Shows();
         edtest::PressChord(VK_CONTROL, VK_F4);
         ASSERT_TRUE(edtest::WaitFor([&] { return program.ReportFrames().empty(); })) << "cycle " << cycle;
-        ASSERT_TRUE(Answers(program));
+        ASSERT_TRUE(edtest::Answers(program.Main()));
         if (cycle == 1) {
             // The pictures that only the report held are gone once it closed.
             EXPECT_TRUE(edtest::WaitFor([&] {

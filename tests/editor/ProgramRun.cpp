@@ -136,6 +136,12 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
     return true;
 }
 
+bool Answers(HWND window, DWORD timeoutMs)
+{
+    DWORD_PTR answer = 0;
+    return ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, StretchedByLoad(timeoutMs), &answer) != 0;
+}
+
 CProgramRun::~CProgramRun()
 {
     if (!m_process.hProcess)

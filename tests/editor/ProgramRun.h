@@ -39,6 +39,10 @@ using test_support::StretchedByLoad;
 // Waits (polling the other process) until the condition holds; its last value.
 // The time runs out only when its stretch by the load has run out as well.
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = kProgramWaitMs);
+// True once the window's thread has worked off what it was given before and
+// answers; the wait is stretched by the load as WaitFor's. A window gone
+// answers nothing.
+bool Answers(HWND window, DWORD timeoutMs = kProgramWaitMs);
 
 class CProgramRun {
 public:

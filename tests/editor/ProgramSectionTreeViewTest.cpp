@@ -103,8 +103,9 @@ TEST_F(ProgramByHand, ViewSectionTreeOffAndOnKeepsTheCurrentSection)
             Settle();
             EXPECT_TRUE(edtest::WaitFor([&] { return current() == (way.held && visible ? root : chosen); }))
                 << "the current section";
-            if (!visible)
+            if (!visible) {
                 EXPECT_NE(tree, edtest::FocusIn(tree)) << "keys typed now would choose sections in the hidden tree";
+            }
         }
         if (way.keys) {
             // The menu shown once more: the keys typed before it are taken.

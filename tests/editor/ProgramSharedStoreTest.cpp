@@ -196,12 +196,6 @@ bool ClickFirstSection(const CProgramRun& program)
     return !sections.empty() && ClickItemOnTop(program, tree, sections.front());
 }
 
-bool Responds(const CProgramRun& program)
-{
-    DWORD_PTR result = 0;
-    return ::SendMessageTimeoutW(program.Main(), WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result) != 0;
-}
-
 FILETIME WriteTime(const std::wstring& path)
 {
     WIN32_FILE_ATTRIBUTE_DATA data = {};
@@ -231,7 +225,7 @@ bool SaveReportByKeys(const CProgramRun& program, const std::wstring& report)
     edtest::PressChord(VK_CONTROL, 'S');
     return Stepped(edtest::WaitFor([&] {
         const FILETIME now = WriteTime(report);
-        return ::CompareFileTime(&now, &before) != 0 && Responds(program) && !program.FindDialog();
+        return ::CompareFileTime(&now, &before) != 0 && edtest::Answers(program.Main()) && !program.FindDialog();
     }, 60000), program, "Saving by Ctrl+S");
 }
 
@@ -255,9 +249,9 @@ bool SaveArchiveByKeys(const CProgramRun& program, const std::wstring& archive)
 {
     if (!FileCommandByKeys(program, {'A'}, archive))
         return false;
-    return Stepped(
-        edtest::WaitFor([&] { return IsFile(archive) && Responds(program) && !program.FindDialog(); }, 60000), program,
-        "Saving the archive");
+    return Stepped(edtest::WaitFor([&] {
+        return IsFile(archive) && edtest::Answers(program.Main()) && !program.FindDialog();
+    }, 60000), program, "Saving the archive");
 }
 
 // "File > Generate Report in PDF..." by its keys; true once the file is whole.
@@ -267,7 +261,7 @@ bool GeneratePdfByKeys(const CProgramRun& program, const std::wstring& pdf)
         return false;
     return Stepped(edtest::WaitFor([&] {
         const std::string bytes = ReadFileBytes(pdf);
-        return bytes.find("%%EOF") != std::string::npos && Responds(program) && !program.FindDialog();
+        return bytes.find("%%EOF") != std::string::npos && edtest::Answers(program.Main()) && !program.FindDialog();
     }, 60000), program, "Generating the PDF");
 }
 
@@ -320,7 +314,7 @@ void RenameShownSection(const CProgramRun& program, const wchar_t* name)
     edtest::TapKey(VK_F2);
     edtest::TypeText(name);
     edtest::TapKey(VK_RETURN);
-    ASSERT_TRUE(edtest::WaitFor([&] { return Responds(program) && !program.FindDialog(); }))
+    ASSERT_TRUE(edtest::WaitFor([&] { return edtest::Answers(program.Main()) && !program.FindDialog(); }))
         << "a dialog stays: " << CProgramRun::DialogText(program.FindDialog()).size() << " characters";
 }
 
@@ -400,8 +394,9 @@ TEST(ProgramSharedStore, PicturesPastedIntoAnotherCopyStayWithBothWhicheverCopyE
         ASSERT_TRUE(ClickFirstSection(a));
         edtest::PressChord(VK_CONTROL, 'C');
         ASSERT_TRUE(edtest::WaitFor(ClipboardHoldsSection));
-        if (order == 2)
+        if (order == 2) {
             ASSERT_TRUE(a.CloseWithoutSaving());
+        }
         ASSERT_TRUE(BringToFront(b));
         ASSERT_TRUE(ClickFirstSection(b));
         edtest::PressChord(VK_CONTROL, 'V');
@@ -418,7 +413,7 @@ TEST(ProgramSharedStore, PicturesPastedIntoAnotherCopyStayWithBothWhicheverCopyE
         ASSERT_TRUE(order == 2 || ending.CloseWithoutSaving());
         EXPECT_EQ(pasterEnds ? 0u : size_t(kPhotosPerReport), edtest::StoreListing(pasterEnds ? storeB : storeA).size())
             << "the ended copy cleared its folder of what the clipboard does not name";
-        ASSERT_TRUE(Responds(staying));
+        ASSERT_TRUE(edtest::Answers(staying.Main()));
         EXPECT_EQ(stayingFiles, edtest::StoreListing(pasterEnds ? storeA : storeB))
             << "the other copy's end took none of the staying copy's files";
 
@@ -627,7 +622,7 @@ TEST(ProgramSharedStore, AKilledCopysFilesGoAtTheNextStartWhileARunningCopyKeeps
     ASSERT_TRUE(edtest::WaitFor([&] { return TreeCount(killed) == 2; }));
     const std::wstring killedStore = NewStoreFolder(before);
     ASSERT_FALSE(killedStore.empty());
-    ASSERT_TRUE(Responds(running));
+    ASSERT_TRUE(edtest::Answers(running.Main()));
     const std::map<std::wstring, uint64_t> runningFiles = edtest::StoreListing(runningStore);
     ASSERT_GE(runningFiles.size(), size_t(kPhotosPerReport));
     ASSERT_GE(edtest::StoreListing(killedStore).size(), size_t(kPhotosPerReport));
@@ -642,7 +637,7 @@ TEST(ProgramSharedStore, AKilledCopysFilesGoAtTheNextStartWhileARunningCopyKeeps
     EXPECT_FALSE(IsFile(edtest::ProgramStoreFolder() + killedStore));
     EXPECT_EQ(runningFiles, edtest::StoreListing(runningStore));
     EXPECT_TRUE(next.CloseWithoutSaving());
-    ASSERT_TRUE(Responds(running));
+    ASSERT_TRUE(edtest::Answers(running.Main()));
     EXPECT_EQ(runningFiles, edtest::StoreListing(runningStore));
     EXPECT_TRUE(running.CloseWithoutSaving());
 }

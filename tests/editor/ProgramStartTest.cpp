@@ -160,12 +160,12 @@ TEST(ProgramStart, CommandLineOpensReportsOnlyAndReportsUnreadableOnes)
             ::PostMessageW(box, WM_COMMAND, IDOK, 0);
         }
         // Answered once the start is over and the main window takes messages.
-        DWORD_PTR settled = 0;
-        ASSERT_TRUE(::SendMessageTimeoutW(program.Main(), WM_NULL, 0, 0, SMTO_NORMAL, 60000, &settled));
+        ASSERT_TRUE(edtest::Answers(program.Main()));
         edtest::WaitFor([&] { return program.ReportFrames().size() == c.frames && !program.FindDialog(); });
         EXPECT_EQ(c.frames, program.ReportFrames().size());
-        if (c.frames == 1)
+        if (c.frames == 1) {
             EXPECT_EQ(L"A", CProgramRun::Text(program.ReportFrames().front()));
+        }
     }
 }
 

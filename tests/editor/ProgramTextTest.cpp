@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -49,16 +48,6 @@ int CountOf(HWND window, COLORREF color)
 {
     const test_support::Pixels pixels = test_support::Capture(window, false);
     return int(std::count(pixels.values.begin(), pixels.values.end(), color));
-}
-
-// The window's pixels within a few steps of the colour in each part.
-int CountNear(HWND window, COLORREF color)
-{
-    const test_support::Pixels pixels = test_support::Capture(window, false);
-    return int(std::count_if(pixels.values.begin(), pixels.values.end(), [color](COLORREF c) {
-        return std::abs(GetRValue(c) - GetRValue(color)) < 24 && std::abs(GetGValue(c) - GetGValue(color)) < 24 &&
-               std::abs(GetBValue(c) - GetBValue(color)) < 24;
-    }));
 }
 
 // A program showing one report made from the default template.

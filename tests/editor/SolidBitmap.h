@@ -13,7 +13,7 @@ inline std::string SolidBitmapFile(int width, int height, uint8_t blue, uint8_t 
 {
     const int stride = (width * 3 + 3) & ~3;
     BITMAPFILEHEADER file = {0x4D42, DWORD(54 + stride * height), 0, 0, 54};
-    BITMAPINFOHEADER info = {sizeof info, width, height, 1, 24, BI_RGB, DWORD(stride * height)};
+    BITMAPINFOHEADER info = {sizeof info, width, height, 1, 24, BI_RGB, DWORD(stride * height), 0, 0, 0, 0};
     std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
     bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
     std::string row(size_t(stride), '\0');

@@ -134,20 +134,26 @@ protected:
         task->InternalRelease();
     }
     // Handles messages until the change shows (the wait grows with the load)
-    // and holds each hover tick of the view to the rest the view counts on its
-    // own clock: a tick within 700 ms of rest changes nothing (unless it saw
-    // the cursor move and began a new rest), and the first one after it does.
-    bool RestUntil(const std::function<bool()>& changed)
+    // and holds it to the rest that began, by the test's clock, no earlier
+    // than since (the drag entered or the cursor moved just after): no change
+    // before 700 ms of it. Each hover tick of the view is held to the rest the
+    // view counts on its own clock too: a tick within 700 ms of rest changes
+    // nothing (unless it saw the cursor move and began a new rest), and the
+    // first one after it does.
+    bool RestUntil(const std::function<bool()>& changed, DWORD since)
     {
         DWORD rest = view->GetHoverRestStart();
         return classlib_test::PumpUntil(changed, 5000, [&](const MSG& msg, DWORD began) {
             if (msg.hwnd != view->m_hWnd || msg.message != WM_TIMER || msg.wParam != view->GetHoverTimer())
                 return;
             const DWORD ended = ::GetTickCount();
-            if (changed())
+            if (changed()) {
                 EXPECT_GE(ended - rest, 700u) << "a change before the rest was over";
-            else if (view->GetHoverRestStart() == rest)
+                EXPECT_GE(ended - since, 700u)
+                    << "a change before the cursor rested 700 ms since the drag entered or it moved";
+            } else if (view->GetHoverRestStart() == rest) {
                 EXPECT_LT(began - rest, 700u) << "a tick after the rest changed nothing";
+            }
             rest = view->GetHoverRestStart();
         });
     }
@@ -197,8 +203,9 @@ TEST_F(TreeDrop, FoldersBecomeSectionsWithTheirPicturesAndOneUndoRemovesThem)
         CKWRefPtr<CTalSection> made = top->GetSubSection(0);
         EXPECT_EQ(2, made->GetPictureCount());
         EXPECT_EQ(shift ? std::vector<std::wstring>{L"G"} : std::vector<std::wstring>{}, Names(made.Get()));
-        if (shift)
+        if (shift) {
             EXPECT_EQ(1, made->GetSubSection(0)->GetPictureCount());
+        }
         EXPECT_EQ(L"&Undo Add Section\tCtrl+Z", std::wstring(document->GetCommandHistory()->GetUndoText()));
         document->OnEditUndo();
         EXPECT_EQ(std::vector<std::wstring>{}, Names(top.Get()));
@@ -291,8 +298,9 @@ TEST_F(TreeDrop, RestingTheCursorExpandsACollapsedSectionAfterItsRestAndScrollsI
     const POINTL at = {screen.x, screen.y};
     COleDataSource* source = FileData({folder.Path()});
     DWORD effect = DROPEFFECT_COPY;
+    const DWORD entered = ::GetTickCount();
     target->DragEnter(source->GetDataObject(FALSE), 0, at, &effect);
-    EXPECT_TRUE(RestUntil([&] { return tree->IsExpanded(item); }));
+    EXPECT_TRUE(RestUntil([&] { return tree->IsExpanded(item); }, entered));
 
     // Enough sections to scroll; the cursor rests in the top row.
     for (int i = 0; i < 40; ++i)
@@ -305,8 +313,9 @@ TEST_F(TreeDrop, RestingTheCursorExpandsACollapsedSectionAfterItsRestAndScrollsI
     tree->GetClientRect(&client);
     screen = {client.left + 20, client.top + 3};
     ::ClientToScreen(window, &screen);
+    const DWORD moved = ::GetTickCount();
     ::SetCursorPos(screen.x, screen.y);
-    EXPECT_TRUE(RestUntil([&] { return ::GetScrollPos(window, SB_VERT) < bottom; }));
+    EXPECT_TRUE(RestUntil([&] { return ::GetScrollPos(window, SB_VERT) < bottom; }, moved));
     target->DragLeave();
     EXPECT_EQ(0u, view->GetHoverTimer());
     source->InternalRelease();

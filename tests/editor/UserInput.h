@@ -12,6 +12,7 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace edtest {
@@ -99,29 +100,28 @@ inline bool InputTaken(HWND window)
            ::IsWindow(window);
 }
 
-// The context menu of the window, opened by a right click at the screen
-// point once the window can take it: the program's popup menu, the same at
-// two readings with the program's input taken in between; null when none
-// came. A right click the program took without opening a menu was lost on
-// its way, and is given again: only then, as a second one would close a menu
-// that came.
-inline HWND OpenContextMenu(const CProgramRun& program, HWND window, POINT at)
+// The popup the input brings, given once the program can take it (ready):
+// the program's popup menu, the same at two readings with the program's
+// input (to the window's top window) taken in between; null when none came.
+// Input the program took without opening a menu was lost on its way, and is
+// given again: only then, as a second would close a menu that came. What
+// the program shows then is told with the input's name.
+inline HWND OpenPopup(const CProgramRun& program, HWND window, const std::function<bool()>& ready,
+                      const std::function<void()>& give, const char* input, const std::function<std::wstring()>& shows)
 {
     HWND witness = InputWitness(window);
     HWND menu = nullptr;
     for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
-        // The click before may yet bring its menu (a loaded program painted
+        // The input before may yet bring its menu (a loaded program painted
         // while the list view still held the button): taken once it shows,
-        // not closed by another click.
+        // not closed by more input.
         if (attempt > 0 && WaitFor([&] { return (menu = program.FindPopup()) != nullptr || !InputHeldBy(window); }) &&
             menu)
             return menu;
-        if (!InputFree(window) || !ReadyForClick(window, at))
+        if (!ready())
             return nullptr;
-        MouseAt(at);
-        MouseAt(at, MOUSEEVENTF_RIGHTDOWN);
-        MouseAt(at, MOUSEEVENTF_RIGHTUP);
-        // A menu shows before its program paints anything after the click.
+        give();
+        // A menu shows before its program paints anything after the input.
         if (!InputTaken(witness)) {
             WaitFor([&] { return (menu = program.FindPopup()) != nullptr; });
             return menu;
@@ -129,9 +129,23 @@ inline HWND OpenContextMenu(const CProgramRun& program, HWND window, POINT at)
         for (HWND last = nullptr; (menu = program.FindPopup()) != last && menu; last = menu)
             InputTaken(witness);
         if (!menu)
-            std::fprintf(stderr, "A right click brought no menu; given again%ls\n", program.ShowsAt(at).c_str());
+            std::fprintf(stderr, "%s brought no menu; given again%ls\n", input, shows().c_str());
     }
     return menu;
+}
+
+// The context menu of the window, opened by a right click at the screen
+// point once the window can take it (OpenPopup).
+inline HWND OpenContextMenu(const CProgramRun& program, HWND window, POINT at)
+{
+    return OpenPopup(
+        program, window, [&] { return InputFree(window) && ReadyForClick(window, at); },
+        [&] {
+            MouseAt(at);
+            MouseAt(at, MOUSEEVENTF_RIGHTDOWN);
+            MouseAt(at, MOUSEEVENTF_RIGHTUP);
+        },
+        "A right click", [&] { return program.ShowsAt(at); });
 }
 
 // A click at a point of the window's client area once the window can take
@@ -240,6 +254,15 @@ inline bool ReadyForKeys(const CProgramRun& program)
                !program.FindPopup(L"QMXPopupMenu") && (!focus || focus == main || ::IsChild(main, focus)) &&
                ::SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
     });
+}
+
+// The menu of the main window's menu bar that Alt and the letter open, once
+// keys reach the program (OpenPopup).
+inline HWND OpenMenuByKeys(const CProgramRun& program, WORD letter)
+{
+    return OpenPopup(
+        program, program.Main(), [&] { return ReadyForKeys(program); }, [&] { PressChord(VK_MENU, letter); },
+        "Alt and a letter", [&] { return program.Shows(); });
 }
 
 // The first descendant of the window class (the file list of a file dialog).

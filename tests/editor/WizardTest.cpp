@@ -102,8 +102,7 @@ public:
     void Press(int button) const
     {
         ::PostMessageW(m_sheet, PSM_PRESSBUTTON, button, 0);
-        DWORD_PTR answer;
-        ::SendMessageTimeoutW(m_sheet, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer);
+        edtest::Answers(m_sheet);
     }
     void Click(int id) const
     {
@@ -246,10 +245,8 @@ HTREEITEM Selected(HWND tree)
 // Waits until the program has handled everything typed or posted to the window.
 void Settle(HWND window)
 {
-    for (int round = 0; round < 3; ++round) {
-        DWORD_PTR answer;
-        ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer);
-    }
+    for (int round = 0; round < 3; ++round)
+        edtest::Answers(window);
 }
 
 void SetListSelection(HANDLE process, HWND list, const std::vector<int>& selected)
@@ -476,8 +473,7 @@ TEST(Wizard, AnEmptyListKeepsTheFirstPageWithAWordAndACancelAtStartLeavesNoRepor
     wizard.Press(PSBTN_CANCEL);
     ASSERT_TRUE(edtest::WaitFor([&] { return !program.FindDialog(); }));
     // The start is over once the main window answers.
-    DWORD_PTR answer;
-    ::SendMessageTimeoutW(program.Main(), WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer);
+    edtest::Answers(program.Main());
     EXPECT_EQ(0u, program.ReportFrames().size());
 }
 

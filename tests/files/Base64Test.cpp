@@ -150,8 +150,9 @@ TEST(Base64, TheGroupTablesGiveTheDigitByDigitCodingForEveryLength)
         for (char& c : bytes)
             c = static_cast<char>(random());
         const std::string text = ReferenceEncode(bytes);
-        if (length > 0)
+        if (length > 0) {
             EXPECT_EQ(Encode(bytes), text) << length;
+        }
         EXPECT_EQ(Decode(text), bytes) << length;
     }
 }

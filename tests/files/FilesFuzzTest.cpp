@@ -403,10 +403,12 @@ TEST_F(DocumentFiles, CraftedFilesNeverCrashHangOrLoseContentSilently)
                         (!piece.needs.empty() && visible.find(piece.needs) == std::string::npos))
                         continue;
                     const std::string where = "case " + std::to_string(n) + " of seed " + std::to_string(seed);
-                    if (!piece.section.empty())
+                    if (!piece.section.empty()) {
                         EXPECT_EQ(sections.count(piece.section), 1u) << "section lost, " << where;
-                    if (!piece.picture.empty())
+                    }
+                    if (!piece.picture.empty()) {
                         EXPECT_EQ(bytes.count(piece.picture), 1u) << "picture lost, " << where;
+                    }
                     if (!piece.tmpl.empty()) {
                         const CTalTemplate* tmpl =
                             piece.titleTemplate ? g_TemplateManager.FindTitlePageTemplate(piece.tmpl.c_str())
@@ -416,8 +418,9 @@ TEST_F(DocumentFiles, CraftedFilesNeverCrashHangOrLoseContentSilently)
                 }
             }
             // What was read can be written again.
-            if (n % 8 == 0)
+            if (n % 8 == 0) {
                 ASSERT_TRUE(Save(document, File(L"written.otd"))) << "case " << n;
+            }
         }
         g_TemplateManager.Clear();
         // The template folder and the picture store start each case as they were.

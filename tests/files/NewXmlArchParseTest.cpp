@@ -113,8 +113,9 @@ TEST_F(ArchiveParse, DispatchesWarnsAndFailsAsTheFileSays)
         ParseResult r = Parse(c.text);
         EXPECT_EQ(r.code, c.code) << c.what;
         EXPECT_EQ(r.errors.empty(), c.code == 0) << c.what;
-        if (!c.events.empty() || c.text.empty())
+        if (!c.events.empty() || c.text.empty()) {
             EXPECT_EQ(r.events, c.events) << c.what;
+        }
         EXPECT_EQ(r.warnings, c.warnings) << c.what;
     }
     // Not well-formed: libxml2's message, then code 8's text.

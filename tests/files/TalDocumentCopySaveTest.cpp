@@ -139,7 +139,8 @@ TEST_F(DocumentFiles, ASaveOfACopyLeavesTheDocumentOnItsPicturesIdsAndStoreFiles
         ASSERT_EQ(2, backHeading->GetPictureCount());
         EXPECT_EQ(PictureBytes(backHeading->GetPicture(0)->GetPictureId()), storeBytes);
         EXPECT_EQ(PictureBytes(backHeading->GetPicture(1)->GetPictureId()), outsideBytes);
-        if (mode != 0)
+        if (mode != 0) {
             EXPECT_NE(Wide(g_rasterLib.GetImagePath(uint32_t(backHeading->GetPicture(0)->GetPictureId()))), storedPath);
+        }
     }
 }

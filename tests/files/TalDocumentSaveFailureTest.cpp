@@ -252,8 +252,9 @@ void SaveFailure::SaveCarriedTemplate(int32_t mode, Failure failure)
             ::CloseHandle(hold);
         const std::string saved = filestest::ReadBytes(target);
         EXPECT_EQ(ReadersPictures(saved, "LeafPreview"), std::vector<std::string>{preview});
-        if (mode == 0)
+        if (mode == 0) {
             EXPECT_EQ(ReadersPictures(saved, "Image"), std::vector<std::string>{photo});
+        }
     }
 }
 
@@ -452,6 +453,8 @@ TEST_P(SaveFailure, LeavesThePreviousFileThePicturesAndTheModelAsTheyWere)
     case Failure::MissingFolder:
         target = File(L"no such folder\\keep.otd");
         break;
+    default:  // the failures of the other cases come from outside the save
+        break;
     }
     EXPECT_FALSE(serializer.SaveDocument(&document, target.c_str(), nullptr));
     if (lock != INVALID_HANDLE_VALUE)
@@ -586,8 +589,9 @@ TEST_F(DocumentFiles, ASaveAndAGenerationGiveTheSameTrueReasonForEachCause)
         if (cause == kHeldOpen || cause == kHeldOpenFullDisk)
             filestest::WriteBytes(target, "earlier");
         HANDLE held = ::CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (cause == kFullDisk || cause == kHeldOpenFullDisk || cause == kFullStore)
+        if (cause == kFullDisk || cause == kHeldOpenFullDisk || cause == kFullStore) {
             ASSERT_TRUE(volume.LeaveRoom(16 * 1024));
+        }
         // The picture store on the full disk: the load names each picture
         // it could not keep and why, and the report is not saved without it.
         std::unique_ptr<CStoreFolderOn> store;
@@ -599,8 +603,9 @@ TEST_F(DocumentFiles, ASaveAndAGenerationGiveTheSameTrueReasonForEachCause)
             EXPECT_NE(loader.AllLines().find(L"The picture with ID 1 could not be kept in "), std::wstring::npos);
             EXPECT_NE(loader.AllLines().find(reasons[cause]), std::wstring::npos) << filestest::ToAnsi(loader.AllLines());
         }
-        if (cause == kFolderInPlace)
+        if (cause == kFolderInPlace) {
             ASSERT_TRUE(::CreateDirectoryW(target.c_str(), nullptr));
+        }
         if (cause == kFileInPlace) {
             filestest::WriteBytes(folder + L"reports", "a file");
             target = folder + L"reports\\report.otd";

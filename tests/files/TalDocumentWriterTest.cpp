@@ -249,11 +249,12 @@ TEST_F(DocumentFiles, AMissingOrEmptyPictureFileIsListedAndTheSaveSucceedsWhereN
             ::DeleteFileW(picturePath.c_str());
         }
         CKWRefPtr<CTalSection> heading = document.GetProperties().GetHeadingSection();
-        if (fromStart)  // a links-mode report read while the file was missing, embedded
+        if (fromStart) {  // a links-mode report read while the file was missing, embedded
             ASSERT_TRUE(LoadText(document, DocumentText("<Tree><Leaf ID='1'><CurLeafTemplate ID='-1'/><ImageList>"
                                                         "<ImageListItem ID='3'/></ImageList></Leaf></Tree><Images "
                                                         "SavePicType='1'><Image ID='3'>" +
                                                         XmlTextForm(picturePath.c_str()) + "</Image></Images>")));
+        }
         document.GetProperties().m_imageSaveType = 0;
         if (!fromStart)
             AddPicture(heading.Get(), id);
@@ -277,8 +278,9 @@ TEST_F(DocumentFiles, AMissingOrEmptyPictureFileIsListedAndTheSaveSucceedsWhereN
                                                                                    L"would lose these pictures."}
                                                      : std::vector<std::wstring>{line}));
         const std::string bytes = filestest::ReadBytes(path);
-        if (lost)
+        if (lost) {
             EXPECT_EQ(bytes, before) << "the earlier file as it was";
+        }
         if (cut || lost)
             continue;
         if (!empty) {

@@ -38,7 +38,8 @@ public:
         }
         listStyle = ::GetWindowLongW(list, GWL_STYLE);
         horizontalExtent = static_cast<int>(::SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0));
-        SCROLLBARINFO bar = {sizeof bar};
+        SCROLLBARINFO bar = {};
+        bar.cbSize = sizeof bar;
         horizontalBar = ::GetScrollBarInfo(list, OBJID_HSCROLL, &bar) && !(bar.rgstate[0] & STATE_SYSTEM_INVISIBLE);
         ::GetWindowRect(list, &listRect);
         ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&listRect), 2);

@@ -336,8 +336,9 @@ TEST_F(DragDrop, MutatedDropBlocksAreReadWithinTheirBounds)
             ASSERT_LT(wcsnlen(info.path, KWDragInfo::kPathLength), size_t(KWDragInfo::kPathLength));
         }
         KWDragImageHeader header;
-        if (header.ReadFrom(block.data(), block.size()))
+        if (header.ReadFrom(block.data(), block.size())) {
             ASSERT_LE(sizeof header + uint64_t(header.bytesPerRow) * uint64_t(header.height), block.size());
+        }
         // Every hundredth block goes through the view's drop target as a file list and as a record.
         if (round % 100 == 0) {
             view->askedFiles.clear();

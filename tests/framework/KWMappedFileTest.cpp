@@ -53,8 +53,9 @@ TEST(KWMappedFile, HoldsTheWholeFileOrNothingByTheTable)
         auto file = std::make_unique<CKWMappedFile>(temp.Path().c_str(), c.limit);
         EXPECT_EQ(c.held, file->Bytes() != nullptr) << c.what;
         EXPECT_EQ(c.held ? c.contents : std::string(), Held(*file)) << c.what;
-        if (c.held)
+        if (c.held) {
             EXPECT_FALSE(Writable(temp.Path())) << c.what << ": written to while held";
+        }
         file.reset();
         EXPECT_EQ(c.exists, Writable(temp.Path())) << c.what << ": not let go";
     }

@@ -52,8 +52,9 @@ TEST(KWOutputRecord, StagedFilesTakeTheirPlacesOnlyWhenTheSetIsCommitted)
         CKWOutputRecord output;
         for (const SetFile& file : set) {
             const std::wstring target = scratch.Path() + file.name;
-            if (*file.earlier)
+            if (*file.earlier) {
                 ASSERT_TRUE(WriteFileBytes(target, file.earlier));
+            }
             const std::wstring temporary = output.Stage(target.c_str()).GetString();
             // Beside its target, made empty, under a name of its own.
             ASSERT_EQ(target.substr(0, target.rfind(L'\\')), temporary.substr(0, temporary.rfind(L'\\')));
@@ -106,8 +107,9 @@ TEST(KWOutputRecord, ATargetThatCannotBeReplacedLeavesEveryEarlierFile)
         for (size_t i = 0; i < c.files; ++i) {
             const std::wstring target = scratch.Path() + L"part" + std::to_wstring(i) + L".html";
             targets.push_back(target);
-            if (i + 1 < c.files || c.blocker != kFolderOfTheName)
+            if (i + 1 < c.files || c.blocker != kFolderOfTheName) {
                 ASSERT_TRUE(WriteFileBytes(target, "earlier " + std::to_string(i)));
+            }
             const CString temporary = output.Stage(target.c_str());
             ASSERT_FALSE(temporary.IsEmpty());
             ASSERT_TRUE(WriteFileBytes(temporary.GetString(), "new " + std::to_string(i)));
@@ -138,8 +140,9 @@ TEST(KWOutputRecord, ATargetThatCannotBeReplacedLeavesEveryEarlierFile)
         EXPECT_NE(-1, message.Find(c.reason)) << Narrow(message.GetString());
         output.Discard();
         for (size_t i = 0; i < c.files; ++i) {
-            if (i + 1 < c.files || c.blocker != kFolderOfTheName)
+            if (i + 1 < c.files || c.blocker != kFolderOfTheName) {
                 EXPECT_EQ("earlier " + std::to_string(i), ReadFileBytes(targets[i])) << i;
+            }
         }
         std::vector<std::wstring> expected;
         for (const std::wstring& target : targets)

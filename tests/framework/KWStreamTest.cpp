@@ -365,8 +365,9 @@ TEST(KWStream, BlockReadsTakeTheBufferFirstThenGoStraightToTheBackEnd)
         KWStream* s = KWStreamOpenBackend(&kCounting, &b, KWStreamParseMode("rb"));
         ASSERT_NE(s, nullptr);
         std::vector<unsigned char> back(static_cast<size_t>(c.first + c.block));
-        if (c.first)
+        if (c.first) {
             ASSERT_EQ(KWStreamRead(s, back.data(), c.first), c.first);
+        }
         const int32_t expected = std::min<int32_t>(c.block, 50000 - c.first);
         EXPECT_EQ(KWStreamReadBlock(s, back.data() + c.first, c.block), expected) << c.first << "+" << c.block;
         back.resize(static_cast<size_t>(c.first + expected));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // A section that notes when it is deleted.
@@ -46,6 +48,7 @@ TEST(TalItemUserData, ANullReferenceShowsNoObjectAndOtherDataIsNoReportData)
 {
     CTalItemUserData empty(nullptr);
     EXPECT_EQ(nullptr, empty.GetReportObject());
-    CKWDBItemUserData other;
-    EXPECT_EQ(nullptr, dynamic_cast<CTalItemUserData*>(&other));
+    // Through the tree's base, as a reader meets it.
+    std::unique_ptr<CKWDBItemUserData> other(new CKWDBItemUserData);
+    EXPECT_EQ(nullptr, dynamic_cast<CTalItemUserData*>(other.get()));
 }

@@ -91,8 +91,9 @@ void ExpectSurvivesWriting(const CKWRtfReader& reader, const std::string& source
                            {piece.state.size, piece.state.style & written});
         return formats;
     };
-    if (back.GetText().size() == reader.GetText().size())
+    if (back.GetText().size() == reader.GetText().size()) {
         ASSERT_EQ(perCharacter(back), perCharacter(reader)) << source;
+    }
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ std::vector<uint8_t> StreamBytes(IStream* stream)
 namespace {
 
 // Wraps a memory stream; writes fail once limit bytes were accepted.
-class LimitedStream : public IStream {
+class LimitedStream final : public IStream {
 public:
     LimitedStream(IStream* inner, uint32_t limit) : m_inner(inner), m_limit(limit) {}
     ~LimitedStream() { m_inner->Release(); }

@@ -101,12 +101,14 @@ TEST(RasterJpegReencode, EveryOrientationAndTurnLandsWhereAViewerShowsIt)
                     ASSERT_EQ(expected.Width(), decoded.Width());
                     ASSERT_EQ(expected.Height(), decoded.Height());
                     EXPECT_LT(MeanDifference(expected, decoded), 2.5);
-                    if (l.layout.grey)
+                    if (l.layout.grey) {
                         EXPECT_EQ(0, decoded.At(3, 3).r - decoded.At(3, 3).b) << "a grey stream stays grey";
+                    }
                 }
             // Of the 32 ways, those that mirror the side with part of a sample: half across, half down.
-            if (partSample)
+            if (partSample) {
                 EXPECT_GE(refused, 16) << l.name << " " << size[0] << "x" << size[1];
+            }
         }
 }
 

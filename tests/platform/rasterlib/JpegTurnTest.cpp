@@ -70,8 +70,9 @@ TEST(RasterJpegTurn, TurnsAreLibjpegTurbosByteForByte)
             const std::vector<uint8_t> encoded =
                 EncodeLaidOutJpeg(Scene(size[0], size[1]), l.layout.baseline ? 88 : 5, l.layout);
             const std::vector<uint8_t> jpeg = l.fill ? WithFillBytes(encoded) : encoded;
-            if (l.fill)
+            if (l.fill) {
                 ASSERT_GT(jpeg.size(), encoded.size()) << l.name;
+            }
             for (int orientation = 2; orientation <= 8; ++orientation) {
                 SCOPED_TRACE(std::string(l.name) + " " + std::to_string(size[0]) + "x" + std::to_string(size[1]) +
                              " orientation " + std::to_string(orientation));

@@ -206,8 +206,9 @@ TEST(RasterMutation, EveryReadStaysWithinBoundsAndAgreesWithItself)
             EXPECT_EQ(state == rasterlib::kPictureSound, !zero.empty()) << "TIFF check and full read, " << where;
             EXPECT_EQ(zero.empty(), thumbnail.empty()) << "TIFF full read and thumbnail, " << where;
         }
-        if (bytes.size() > 2 && bytes[0] == 'B' && bytes[1] == 'M')
+        if (bytes.size() > 2 && bytes[0] == 'B' && bytes[1] == 'M') {
             EXPECT_EQ(state == rasterlib::kPictureSound, !zero.empty()) << "bitmap check and full read, " << where;
+        }
         if (!thumbnail.empty()) {
             EXPECT_LE(Word(thumbnail, 0), 128u) << where;
             EXPECT_LE(Word(thumbnail, 4), 128u) << where;

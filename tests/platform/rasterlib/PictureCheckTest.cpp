@@ -118,8 +118,9 @@ TEST(PictureCheck, TellsSoundFilesFromDamagedOnesByTheTable)
         // Only what is sound reads; what the library reads of a damaged file
         // comes out whole, never with rows the decoder left.
         const bool reads = !ReadFile(path).empty();
-        if (c.expected == kPictureSound)
+        if (c.expected == kPictureSound) {
             EXPECT_TRUE(reads) << c.name;
+        }
     }
     EXPECT_EQ(kPictureMissing, lib.checkW(Wide(TempPath("no such picture.png")).c_str(), kCheckByDecoding));
 }

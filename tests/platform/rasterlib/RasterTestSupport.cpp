@@ -776,9 +776,11 @@ AllocationWatch::AllocationWatch()
     HMODULE runtime = ::GetModuleHandleA("msvcrt.dll");
     if (!module || !runtime || ImportSlots(module, "malloc").empty())
         return;
-    g_malloc = reinterpret_cast<void* (*)(size_t)>(::GetProcAddress(runtime, "malloc"));
-    g_calloc = reinterpret_cast<void* (*)(size_t, size_t)>(::GetProcAddress(runtime, "calloc"));
-    g_realloc = reinterpret_cast<void* (*)(void*, size_t)>(::GetProcAddress(runtime, "realloc"));
+    g_malloc = reinterpret_cast<void* (*)(size_t)>(reinterpret_cast<void*>(::GetProcAddress(runtime, "malloc")));
+    g_calloc =
+        reinterpret_cast<void* (*)(size_t, size_t)>(reinterpret_cast<void*>(::GetProcAddress(runtime, "calloc")));
+    g_realloc =
+        reinterpret_cast<void* (*)(void*, size_t)>(reinterpret_cast<void*>(::GetProcAddress(runtime, "realloc")));
     Redirect(module, "malloc", reinterpret_cast<void*>(WatchedMalloc));
     Redirect(module, "calloc", reinterpret_cast<void*>(WatchedCalloc));
     Redirect(module, "realloc", reinterpret_cast<void*>(WatchedRealloc));
