@@ -338,7 +338,6 @@ bool CKWRasterLib::ForgetStaleLocked(uint32_t id, const FileStamp& now, bool& ch
 {
     auto checked = m_checkedStamps.find(id);
     check = checked != m_checkedStamps.end() && checked->second != now;
-    bool forgot = check;
     if (check) {
         // A file cut short, rewritten or gone since its check is another
         // file: checked again when next asked, and its problem told anew.
@@ -347,27 +346,23 @@ bool CKWRasterLib::ForgetStaleLocked(uint32_t id, const FileStamp& now, bool& ch
         m_walkedStates.erase(id);
         m_reported.erase(id);
     }
+    return ForgetOtherThanLocked(id, now) || check;
+}
+
+bool CKWRasterLib::ForgetOtherThanLocked(uint32_t id, const FileStamp& stamp)
+{
+    bool forgot = false;
     auto info = m_infos.find(id);
-    if (info != m_infos.end() && info->second.stamp != now) {
+    if (info != m_infos.end() && info->second.stamp != stamp) {
         m_infos.erase(info);
         forgot = true;
     }
     auto shown = m_shownSizes.find(id);
-    if (shown != m_shownSizes.end() && shown->second.stamp != now) {
+    if (shown != m_shownSizes.end() && shown->second.stamp != stamp) {
         m_shownSizes.erase(shown);
         forgot = true;
     }
     return forgot;
-}
-
-void CKWRasterLib::ForgetOtherThanLocked(uint32_t id, const FileStamp& stamp)
-{
-    auto info = m_infos.find(id);
-    if (info != m_infos.end() && info->second.stamp != stamp)
-        m_infos.erase(info);
-    auto shown = m_shownSizes.find(id);
-    if (shown != m_shownSizes.end() && shown->second.stamp != stamp)
-        m_shownSizes.erase(shown);
 }
 
 void CKWRasterLib::ForgetCheckLocked(uint32_t id)
@@ -385,8 +380,7 @@ bool CKWRasterLib::RefreshIfChanged(uint32_t id)
     if (id == 0)
         return false;
     const FileStamp now = StampOf(GetImagePath(id));
-    bool check = false;
-    bool dropped = false;
+    bool check = false, dropped = false;
     {
         std::lock_guard<std::mutex> lock(m_storeLock);
         dropped = ForgetStaleLocked(id, now, check);

@@ -356,9 +356,9 @@ private:
     template <typename T>
     void KeepRead(std::map<uint32_t, Stamped<T>>& kept, uint32_t id, const T& value, const FileStamp& stamp,
                   const wchar_t* path);
-    // A check just made of the file as stamp says: what else is kept of
-    // another state of it goes (the store's lock held).
-    void ForgetOtherThanLocked(uint32_t id, const FileStamp& stamp);
+    // What the header and the shown size said of another state of the file
+    // than stamp goes (the store's lock held); true when anything went.
+    bool ForgetOtherThanLocked(uint32_t id, const FileStamp& stamp);
     // Forgets everything known of a released store file of the id (the
     // store's lock held); its path.
     std::wstring ForgetStoreFileLocked(uint32_t id);
