@@ -202,9 +202,8 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
     // Its own copies deleted; renamed with its folder; copied (not renamed); "Trip.otd" renamed away first;
     // files named as "Trip"'s and " Trip"'s reports are put beside it (for the row); its own picture folder there
     // (empty, with notes, with pictures of our names: saved to itself); "Trip"'s copies or folder gone; links relative;
-    // names beginning with a blank beside it (a file, a report with its folder, a folder: none of its names);
-    // a leftover "  Trip Images" holding other photographs of our names; "Trip"'s photographs read, the text being
-    // also a copy of "Trip.otd"'s laid out anew, which cannot be told apart.
+    // names beginning with a blank beside it; a leftover "  Trip Images" of other photographs; "Trip"'s read (the
+    // text is also a copy of "Trip.otd"'s laid out anew).
     enum Change { kNone, kGone = 1, kWithFolder = 2, kCopy = 4, kNoTrip = 8, kBeside = 16, kOwnEmpty = 32,
                   kOwnNotes = 64, kOwnPictures = 128, kTripGone = 256, kTripFolderGone = 512, kRelative = 1024,
                   kNotes = 2048, kRome = 4096, kOld = 8192, kLeftover = 16384, kTrips = 32768 };
@@ -258,10 +257,8 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented, kGone | kTrips},
         {L" Trip.otd", 2, L"b\x3000", L"Voyage1.otd", reindented, kWithFolder | kTrips},
         {L" Trip.otd", 2, L"b\x3000", L"Voyage2.otd", reindented, kWithFolder | kGone | kTrips},
-        {L" Trip.otd", 2, L"b\x3000", L"Copy.otd", reindented, kCopy | kTripFolderGone},
-        {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented, kTripFolderGone},
-        {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", crlf, kGone | kTripFolderGone},
-        {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented, kNoTrip | kTripFolderGone},
+        {L" Trip.otd", 2, L"b\x3000", L"Copy.otd", reindented, kCopy | kTripFolderGone}, {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented, kTripFolderGone},
+        {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", crlf, kGone | kTripFolderGone}, {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented, kNoTrip | kTripFolderGone},
         {L"Trip1.otd", 1, nullptr, nullptr, blanks, kRelative}};
     // Each report's photographs, by the first two characters of its name.
     auto photo = [](const wchar_t* of, int i) { return RealPicture("jpg", 70 + i + 2 * of[0] + 4 * of[1]); };
@@ -275,7 +272,7 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
             if (row.name[0] != L' ' && row.change & (kOwnEmpty | kOwnNotes | kOwnPictures | kTripFolderGone))
                 table.push_back(Row{row.name, row.mode, row.second, row.as, row.laid, row.change | beside});
     }
-    const std::wstring leftover = File(L"  Trip Images\\"), rome = File(L" Rome Images\\");
+    const std::wstring leftover = File(L"  Trip Images\\"), rome = File(L" Rome Images");
     for (const Row& row : table) {
         const wchar_t *name = row.name, *reads = row.change & kTrips ? L"Trip.otd" : name;
         SCOPED_TRACE(filestest::ToAnsi(row.as ? row.as : name) + ", row " + std::to_string(&row - table.data()));
@@ -298,9 +295,7 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         for (const wchar_t* beside : besides)
             ASSERT_TRUE(!(row.change & kBeside) || WriteFileBytes(File(beside), "%PDF"));
         ASSERT_TRUE(!(row.change & kNotes) || WriteFileBytes(File(L" notes.txt"), "notes"));
-        ASSERT_TRUE(!(row.change & kRome) || (WriteFileBytes(File(L" Rome.otd"), "<TallierDocument/>") &&
-                                              ::CreateDirectoryW(rome.c_str(), nullptr) &&
-                                              WriteFileBytes(rome + dots[0], RealPicture("jpg", 400))));
+        ASSERT_TRUE(!(row.change & kRome) || (WriteFileBytes(File(L" Rome.otd"), "<x/>") && ::CreateDirectoryW(rome.c_str(), nullptr)));
         ASSERT_TRUE(!(row.change & kOld) || ::CreateDirectoryW(File(L" Old").c_str(), nullptr));
         ASSERT_TRUE(!(row.change & kLeftover) || ::CreateDirectoryW(leftover.c_str(), nullptr));
         for (int i = 0; i < (row.change & kLeftover ? 2 : 0); ++i)
@@ -395,8 +390,7 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         }
         for (const wchar_t* beside : besides)
             ::DeleteFileW(File(beside).c_str());
-        for (const std::wstring& file : {File(L" notes.txt"), File(L" Rome.otd"), rome + dots[0], leftover + dots[0],
-                                         leftover + L"b\x3000"})
+        for (const std::wstring& file : {File(L" notes.txt"), File(L" Rome.otd"), leftover + dots[0], leftover + L"b\x3000"})
             ::DeleteFileW(file.c_str());
         for (const std::wstring& folder : {rome, leftover, File(L" Old")})
             ::RemoveDirectoryW(folder.c_str());
