@@ -111,8 +111,8 @@ private:
     // The same, safe telling whether it may be taken; no warning.
     CString PicturePath(const CString& reference, int32_t mode, bool& safe);
     // The picture file name the text of an "Image" gives: in storage mode 2
-    // as CTalPictureNameSearch finds it, refused where it takes none.
-    CString PictureName(const CString& text, int32_t mode, bool& refused);
+    // as CTalPictureNameSearch finds it.
+    CString PictureName(const CString& text, int32_t mode);
     // Font indices as the file wrote them to the document's table: runs and
     // text formats read by this parse name the fonts the file meant.
     void MoveFontIndices();

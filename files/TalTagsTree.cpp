@@ -364,30 +364,26 @@ CString CTalTags::ResolvePicturePath(const CString& reference, int32_t mode)
     return path;
 }
 
-CString CTalTags::PictureName(const CString& text, int32_t mode, bool& refused)
+CString CTalTags::PictureName(const CString& text, int32_t mode)
 {
-    refused = false;
     CTalDocumentLoad* load = GetLoad();
     if (load && !m_nameSearch)
         m_nameSearch = std::make_unique<CTalPictureNameSearch>(load->path);
     if (mode == 2 && load)
-        return m_nameSearch->Name(text, refused);
-    // A link: trimmed, as every text is read, unless a name beside the
-    // report begins with a blank; then as laid out where that names a file,
-    // else trimmed where that names one or the laid-out name can name none
-    // (blanks before a drive).
+        return m_nameSearch->Name(text);
+    // A link: trimmed, as every text is read, wherever its file or folder
+    // is there; else as laid out where that names a file (a name that
+    // begins with a blank); else trimmed, the placeholder named so.
     const CString laid = PictureTextName(text, PictureTextForm::Laid);
     const CString trimmed = PictureTextName(text, PictureTextForm::Trimmed);
     if (laid == trimmed || !load)
         return laid;
-    if (!m_nameSearch->HasBlankNamesBeside())
-        return trimmed;
     bool laidSafe = false, trimmedSafe = false;
-    const CString laidPath = PicturePath(laid, mode, laidSafe);
     const CString trimmedPath = PicturePath(trimmed, mode, trimmedSafe);
-    if (laidSafe && IsExistingFile(laidPath))
-        return laid;
-    return !laidSafe || (trimmedSafe && IsExistingFile(trimmedPath)) ? trimmed : laid;
+    if (trimmedSafe && ::GetFileAttributesW(GetPathDirectory(trimmedPath)) != INVALID_FILE_ATTRIBUTES)
+        return trimmed;
+    const CString laidPath = PicturePath(laid, mode, laidSafe);
+    return laidSafe && IsExistingFile(laidPath) ? laid : trimmed;
 }
 
 void CTalTags::OnImageEnd(const CString& name)
@@ -406,8 +402,7 @@ void CTalTags::OnImageEnd(const CString& name)
     // The first image of a key is the one; a repeated key was warned about.
     if (m_filePictures.count(key))
         return;
-    bool refused = false;
-    CString named = PictureName(cell->GetText(), mode, refused);
+    CString named = PictureName(cell->GetText(), mode);
     // The end of a refused link (all an older file kept of it) names the
     // placeholder; it is no file's path and no file is looked for by it.
     m_imageKey = key;
@@ -418,10 +413,7 @@ void CTalTags::OnImageEnd(const CString& name)
         AddRefusedLink();
         return;
     }
-    // A name the search does not take is refused as an unsafe one is.
-    if (refused)
-        Warn(KWRefusedNameLine(named));
-    CString path = refused ? CString() : ResolvePicturePath(named, mode);
+    CString path = ResolvePicturePath(named, mode);
     // Any file of the disk may be named: only a picture is taken, so that no
     // other file's bytes reach the report or a save of it.
     KWPictureState untaken = KWPictureState::Missing;

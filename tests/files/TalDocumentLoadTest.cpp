@@ -379,22 +379,38 @@ TEST_F(DocumentFiles, APageTemplateFileLoadsAsAnEmptyDocument)
     EXPECT_NE(serializer.AllLines().find(L"Misplaced tag LeafTemplate is ignored."), std::wstring::npos);
 }
 
+// A link, also one laid out anew with blanks beside a name that begins with
+// one: the trimmed name wherever its folder is there, else as laid out where
+// that names a file.
 TEST_F(DocumentFiles, PictureFilesThatAreMissingAreListedAndKept)
 {
-    const std::wstring missing = File(L"away.jpg");
-    const std::string body = Tree({Leaf(1, 0, "H", "<ImageList><ImageListItem ID='3' Desc='d'/></ImageList>")}) +
-                             "<Images SavePicType='1' Count='1'><Image ID='3'>\n" + XmlTextForm(missing.c_str()) +
-                             "\t</Image></Images>\n";
-    CTalBaseDocument document;
-    CRecordingSerializer serializer;
-    ASSERT_TRUE(LoadText(document, DocumentText(body), &serializer));
-    ASSERT_EQ(serializer.dialogs.size(), 1u);
-    EXPECT_EQ(serializer.dialogs[0].lines, (std::vector<std::wstring>{L"Cannot open file " + missing, L""}));
-    CKWRefPtr<CTalSection> heading = document.GetProperties().GetHeadingSection();
-    ASSERT_EQ(heading->GetPictureCount(), 1);
-    EXPECT_EQ(Wide(g_rasterLib.GetImagePath(static_cast<uint32_t>(heading->GetPicture(0)->GetPictureId()))),
-              missing);
-    EXPECT_EQ(document.GetProperties().m_imageSaveType, 1);
+    filestest::WriteBytes(File(L" notes.txt"), "notes");
+    ASSERT_TRUE(::CreateDirectoryW(File(L"pics").c_str(), nullptr) && ::CreateDirectoryW(File(L" pics2").c_str(), nullptr));
+    filestest::WriteBytes(File(L" pics2\\a.jpg"), RealPicture("jpg", 5));
+    const struct {
+        std::string text;
+        std::wstring path;
+        bool missing;
+    } rows[] = {{"\n" + XmlTextForm(File(L"away.jpg").c_str()) + "\t", File(L"away.jpg"), true},
+                {"\n  pics\\away.jpg\t", File(L"pics\\away.jpg"), true},
+                {"\n pics2\\a.jpg\t", File(L" pics2\\a.jpg"), false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        const std::string body = Tree({Leaf(1, 0, "H", "<ImageList><ImageListItem ID='3' Desc='d'/></ImageList>")}) +
+                                 "<Images SavePicType='1' Count='1'><Image ID='3'>" + row.text + "</Image></Images>\n";
+        CTalBaseDocument document;
+        CRecordingSerializer serializer;
+        ASSERT_TRUE(LoadText(document, DocumentText(body), &serializer));
+        ASSERT_EQ(serializer.dialogs.size(), row.missing ? 1u : 0u);
+        if (row.missing) {
+            EXPECT_EQ(serializer.dialogs[0].lines, (std::vector<std::wstring>{L"Cannot open file " + row.path, L""}));
+        }
+        CKWRefPtr<CTalSection> heading = document.GetProperties().GetHeadingSection();
+        ASSERT_EQ(heading->GetPictureCount(), 1);
+        EXPECT_EQ(Wide(g_rasterLib.GetImagePath(static_cast<uint32_t>(heading->GetPicture(0)->GetPictureId()))),
+                  row.path);
+        EXPECT_EQ(document.GetProperties().m_imageSaveType, 1);
+    }
 }
 
 TEST_F(DocumentFiles, PicturesSharedWithTheLogoAndWatermarksAreResolvedInEveryStorageMode)

@@ -201,16 +201,19 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
     const std::wstring dots[] = {L"IMG..1.jpg", L"a...jpg", std::wstring(93, L'p') + L"..1.jpg"};
     // Its own copies deleted; renamed with its folder; copied (not renamed); "Trip.otd" renamed away first;
     // files named as "Trip"'s and " Trip"'s reports are put beside it (for the row); its own picture folder there
-    // (empty, with notes, with pictures of our names: saved to itself); "Trip"'s copies or folder gone; links relative.
+    // (empty, with notes, with pictures of our names: saved to itself); "Trip"'s copies or folder gone; links relative;
+    // names beginning with a blank beside it; a leftover "  Trip Images" of other photographs; "Trip"'s read (the
+    // text is also a copy of "Trip.otd"'s laid out anew).
     enum Change { kNone, kGone = 1, kWithFolder = 2, kCopy = 4, kNoTrip = 8, kBeside = 16, kOwnEmpty = 32,
-                  kOwnNotes = 64, kOwnPictures = 128, kTripGone = 256, kTripFolderGone = 512, kRelative = 1024 };
+                  kOwnNotes = 64, kOwnPictures = 128, kTripGone = 256, kTripFolderGone = 512, kRelative = 1024,
+                  kNotes = 2048, kRome = 4096, kOld = 8192, kLeftover = 16384, kTrips = 32768 };
     // Each picture text as an editor lays it out anew, '|' for the name as written: four blanks before it, the
     // writer's line break and TABs kept; or a blank and a line break; or both; or a TAB and a blank before it.
     const char *indented = "\r\n    |\t\t", *other = "\r\n |\n\t\t", *reindented = "\r\n    |\n\t\t";
     const char *crlf = "\r\n    |\r\n\t\t", *lf = "\n    |\n\t\t", *tabbed = "\n\t |\t\t", *tabbedEnd = "\r\n\t |\t\t";
     const char *blank = "\r\n |\t\t", *blanks = "\r\n  |\t\t";
     const wchar_t *copy = L"Trip - Copy.otd", *journey = L"Journey.otd";
-    const struct {
+    const struct Row {
         const wchar_t *name;
         int mode;
         const wchar_t *second = nullptr, *as = nullptr;
@@ -231,17 +234,18 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         {L"Trip.otd", 2, L"b\x3000", journey, lf, kOwnNotes | kTripGone},
         {L"Trip.otd", 2, L"b\x3000", journey, blank, kOwnPictures | kTripGone},
         {L"Trip.otd", 2, L"b\x3000", journey, blanks, kTripFolderGone}, {L"Trip1.otd", 1, nullptr, nullptr, blanks, kRelative},
+        {L"Trip.otd", 2, L"b\x3000", copy, crlf, kCopy | kLeftover}, {L"Trip.otd", 2, L"b\x3000", journey, lf, kOwnNotes | kLeftover},
         {L"Trip.otd", 2, L"b\x3000", L"Journey.otd", crlf, kBeside}, {L"Trip.otd", 2, L"b\x3000", L"Journey.otd", lf, kBeside},
         {L"Trip.otd", 2, L"b\x3000", L"Trip - Copy.otd", crlf, kCopy | kBeside},
         {L" Trip.otd", 2, L"b\x3000"}, {L"Trip.otd", 2, L"b\x3000", nullptr, tabbed},
-        {L"Trip.otd", 2, L"b\x3000", nullptr, tabbedEnd}, {L" Trip.otd", 2, L"b\x3000", L"Copy.otd", reindented, kCopy},
-        {L" Trip.otd", 2, L"b\x3000", L"Copy.otd", crlf, kCopy}, {L"  Trip.otd", 2, L"b\x3000"},
+        {L"Trip.otd", 2, L"b\x3000", nullptr, tabbedEnd}, {L" Trip.otd", 2, L"b\x3000", L"Copy.otd", reindented, kCopy | kTrips},
+        {L" Trip.otd", 2, L"b\x3000", L"Copy.otd", crlf, kCopy | kTrips}, {L"  Trip.otd", 2, L"b\x3000"},
         {L" Trip.otd", 2, L"b\x3000", nullptr, tabbedEnd},
         {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", nullptr, kNoTrip | kGone},
-        {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented, kNoTrip | kGone},
-        {L" Trip.otd", 2, L"b\x3000", L"Voyage4.otd", nullptr, kNoTrip | kWithFolder},
-        {L" Trip.otd", 2, L"b\x3000", L"Voyage5.otd", reindented, kNoTrip | kWithFolder},
-        {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented, kNoTrip}, {L"Trip .otd", 2, L"b\xA0"},
+        {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented, kNoTrip | kGone | kTrips},
+        {L" Trip.otd", 2, L"b\x3000", L"Voyage4.otd", nullptr, kNoTrip | kWithFolder | kTrips},
+        {L" Trip.otd", 2, L"b\x3000", L"Voyage5.otd", reindented, kNoTrip | kWithFolder | kTrips},
+        {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented, kNoTrip | kTrips}, {L"Trip .otd", 2, L"b\xA0"},
         {L"\x3000Trip.otd", 2, L"b\xA0"}, {L"Trip\x3000.otd", 2, L"b\x3000"}, {L"\xA0Trip.otd", 2, L"b\x2028"},
         {L"Trip\xA0.otd", 2, L"b\x3000"}, {L"\x3000Trip1.otd", 1, L"b\xA0"}, {L"Trip1\xA0.otd", 1, L"b\x2028"},
         {L"Trip.otd", 2, nullptr, nullptr, indented}, {L"Trip1.otd", 1, nullptr, nullptr, indented},
@@ -249,17 +253,29 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         {L" Trip.otd", 2, L"b\x3000", nullptr, other, kGone}, {L" Trip.otd", 2, L"b\x3000", nullptr, "\r\n|\r\n    "},
         {L" Trip.otd", 2, L"b\x3000", nullptr, "\r\n|\r\n    ", kGone}, {L" Trip.otd", 2, L"b\x3000", nullptr, " \n|\n\t\t"},
         {L" Trip.otd", 2, L"b\x3000", nullptr, "\n\t \t|\n\t\t", kGone}, {L" Trip.otd", 2, L"b\x3000", nullptr, "\n  \t|\n\t\t"},
-        {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented}, {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented, kGone},
-        {L" Trip.otd", 2, L"b\x3000", L"Voyage1.otd", reindented, kWithFolder},
-        {L" Trip.otd", 2, L"b\x3000", L"Voyage2.otd", reindented, kWithFolder | kGone},
+        {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented, kTrips},
+        {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented, kGone | kTrips},
+        {L" Trip.otd", 2, L"b\x3000", L"Voyage1.otd", reindented, kWithFolder | kTrips},
+        {L" Trip.otd", 2, L"b\x3000", L"Voyage2.otd", reindented, kWithFolder | kGone | kTrips},
+        {L" Trip.otd", 2, L"b\x3000", L"Copy.otd", reindented, kCopy | kTripFolderGone}, {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented, kTripFolderGone},
+        {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", crlf, kGone | kTripFolderGone}, {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented, kNoTrip | kTripFolderGone},
         {L"Trip1.otd", 1, nullptr, nullptr, blanks, kRelative}};
     // Each report's photographs, by the first two characters of its name.
     auto photo = [](const wchar_t* of, int i) { return RealPicture("jpg", 70 + i + 2 * of[0] + 4 * of[1]); };
     const wchar_t *reports[] = {L"Trip.otd", L" Trip.otd", L"  Trip.otd"},
                   *besides[] = {L"Trip.pdf", L"Trip.txt", L" Trip.pdf", L" Trip.txt"};
-    for (const auto& row : rows) {
-        const wchar_t* name = row.name;
-        SCOPED_TRACE(filestest::ToAnsi(row.as ? row.as : name) + ", row " + std::to_string(&row - rows));
+    // Each row of its own folder or of a missing one again beside each name that begins with a blank.
+    std::vector<Row> table;
+    for (const Row& row : rows) {
+        table.push_back(row);
+        for (int beside : {kNotes, kRome, kOld})
+            if (row.name[0] != L' ' && row.change & (kOwnEmpty | kOwnNotes | kOwnPictures | kTripFolderGone))
+                table.push_back(Row{row.name, row.mode, row.second, row.as, row.laid, row.change | beside});
+    }
+    const std::wstring leftover = File(L"  Trip Images\\"), rome = File(L" Rome Images");
+    for (const Row& row : table) {
+        const wchar_t *name = row.name, *reads = row.change & kTrips ? L"Trip.otd" : name;
+        SCOPED_TRACE(filestest::ToAnsi(row.as ? row.as : name) + ", row " + std::to_string(&row - table.data()));
         const bool copies = row.mode != 0;
         CTalBaseDocument document;
         BuildFullDocument(document, pictures, templates);
@@ -278,7 +294,13 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         ASSERT_TRUE(!(row.change & kNoTrip) || !filestest::FileExists(File(L"Trip.otd")));
         for (const wchar_t* beside : besides)
             ASSERT_TRUE(!(row.change & kBeside) || WriteFileBytes(File(beside), "%PDF"));
-        const bool trips = row.change & (kTripGone | kTripFolderGone), own = row.change & (kOwnEmpty | kOwnNotes | kOwnPictures);
+        ASSERT_TRUE(!(row.change & kNotes) || WriteFileBytes(File(L" notes.txt"), "notes"));
+        ASSERT_TRUE(!(row.change & kRome) || (WriteFileBytes(File(L" Rome.otd"), "<x/>") && ::CreateDirectoryW(rome.c_str(), nullptr)));
+        ASSERT_TRUE(!(row.change & kOld) || ::CreateDirectoryW(File(L" Old").c_str(), nullptr));
+        ASSERT_TRUE(!(row.change & kLeftover) || ::CreateDirectoryW(leftover.c_str(), nullptr));
+        for (int i = 0; i < (row.change & kLeftover ? 2 : 0); ++i)
+            filestest::WriteBytes(leftover + (i ? row.second : dots[0]), photo(L"  Trip.otd", i));
+        const bool trips = row.change & kTripGone || (row.change & kTripFolderGone && name[0] != L' '), own = row.change & (kOwnEmpty | kOwnNotes | kOwnPictures);
         const std::wstring ownFolder = row.change & kWithFolder ? opened.substr(0, opened.size() - 4) + L" Images\\"
                                                                 : File(trips ? L"Trip Images\\" : L" Trip Images\\");
         ASSERT_TRUE(!(row.change & kWithFolder) || ::MoveFileW(File(L" Trip Images").c_str(), ownFolder.c_str()));
@@ -299,7 +321,7 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         }
         if (row.laid)
             filestest::WriteBytes(opened, changed);
-        const bool gone = row.change & (kGone | kWithFolder) || trips;
+        const bool gone = !(row.change & kTrips) && (row.change & (kGone | kWithFolder) || trips);
         const std::vector<std::wstring> ownCopies = row.change & (kGone | kTripGone) ? std::vector<std::wstring>{dots[0], row.second}
                                                          : std::vector<std::wstring>{};
         for (const std::wstring& copy : ownCopies)
@@ -307,19 +329,21 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         CTalBaseDocument loaded;
         CRecordingSerializer reader;
         ASSERT_TRUE(Load(loaded, opened, &reader));
-        EXPECT_EQ(reader.dialogs.empty() && reader.messages.empty(), !gone) << filestest::ToAnsi(reader.AllLines());
+        // Read as "Trip"'s, the store's copies beside " Trip" are missing there.
+        EXPECT_EQ(reader.dialogs.empty() && reader.messages.empty(), !gone && !(row.change & kTrips))
+            << filestest::ToAnsi(reader.AllLines());
         // Named as the text names them, never in "Trip"'s folder.
         const std::wstring named = File(trips ? L"Trip Images\\" : L" Trip Images\\"), lines = reader.AllLines(),
                            unopened = L"Cannot open file " + named + L"IMG..1.jpg\nCannot open file " + named + L"b\x3000\n";
         const size_t at = row.change & (kWithFolder | kTripFolderGone) ? std::min(lines.find(unopened), lines.size()) : 0;
         EXPECT_EQ(lines.substr(at, gone ? unopened.size() : 0), gone ? unopened : L"");
-        const wchar_t* other = trips || own || row.change & kRelative ? L"\\ " : L"\\Trip Images\\";  // no blank taken
+        const wchar_t* other = trips || own || row.change & (kRelative | kTrips) ? L"\\ " : L"\\Trip Images\\";  // no blank taken
         EXPECT_EQ(lines.find(other), std::wstring::npos);
         CKWRefPtr<CTalSection> back = loaded.GetProperties().GetHeadingSection();
         for (int i = 0; i < (copies ? 2 : 0); ++i)
             EXPECT_EQ(PictureBytes(back->GetPicture(back->GetPictureCount() - 2 + i)->GetPictureId()),
-                      gone ? std::string() : photo(name, i));
-        ASSERT_TRUE(Save(loaded, path));
+                      gone ? std::string() : photo(reads, i));
+        ASSERT_TRUE(row.change & kTrips ? WriteFileBytes(path, first) : Save(loaded, path));  // not "Trip"'s into its folder
         EXPECT_EQ(filestest::ReadBytes(path), first);
         for (const std::wstring& copy : ownCopies)
             EXPECT_FALSE(filestest::FileExists(ownFolder + copy)) << "no copy of \"Trip\"'s photograph";
@@ -328,7 +352,7 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         for (int i = 0; i < (own ? 2 : 0); ++i) {
             const CTalSection* heading = again.GetProperties().GetHeadingSection().Get();
             const uint32_t id = uint32_t(heading->GetPicture(heading->GetPictureCount() - 2 + i)->GetPictureId());
-            EXPECT_EQ(PictureBytes(id), gone ? std::string() : photo(name, i));
+            EXPECT_EQ(PictureBytes(id), gone ? std::string() : photo(reads, i));
             EXPECT_EQ(Wide(g_rasterLib.GetImagePath(id)).find(gone ? named : ownName), 0u);
             EXPECT_TRUE(row.change & kOwnEmpty || filestest::ReadBytes(theirs[i]) == RealPicture("jpg", 300 + i));
         }
@@ -354,7 +378,7 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         for (const std::wstring& file : FilesIn(archived))
             copied += filestest::ReadBytes(archived + file);
         for (int i = 0; i < (copies ? 2 : 0); ++i) {
-            const std::string own = photo(name, i);
+            const std::string own = photo(reads, i);
             EXPECT_EQ(inside.find(XmlBinaryForm(own.data(), int32_t(own.size()))) != std::string::npos, !gone);
             EXPECT_EQ(copied.find(own) != std::string::npos, !gone);
             for (const wchar_t* report : reports) {  // no byte of another report's photograph
@@ -366,10 +390,16 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         }
         for (const wchar_t* beside : besides)
             ::DeleteFileW(File(beside).c_str());
+        for (const std::wstring& file : {File(L" notes.txt"), File(L" Rome.otd"), leftover + dots[0], leftover + L"b\x3000"})
+            ::DeleteFileW(file.c_str());
+        for (const std::wstring& folder : {rome, leftover, File(L" Old")})
+            ::RemoveDirectoryW(folder.c_str());
         for (const std::wstring& file : own ? FilesIn(ownName) : std::vector<std::wstring>{})
             ::DeleteFileW((ownName + file).c_str());
+        if (row.change & kTripFolderGone)  // made anew by the saves of "Trip"'s rows, empty
+            ::RemoveDirectoryW(File(L"Trip Images").c_str());
         ASSERT_TRUE((!own || ::RemoveDirectoryW(ownName.c_str())) && (!(row.change & kTripFolderGone) ||
-            (::RemoveDirectoryW(File(L"Trip Images").c_str()) && ::MoveFileW(File(L"Trip gone").c_str(), File(L"Trip Images").c_str()))));
+                                                                   ::MoveFileW(File(L"Trip gone").c_str(), File(L"Trip Images").c_str())));
     }
 }
 
