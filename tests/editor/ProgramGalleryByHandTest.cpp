@@ -154,7 +154,7 @@ TEST_F(ProgramByHandGallery, TheFolderChooserTakesAPathTypedIntoItAndRefusesOneT
         edtest::ChooseFromMenu(program, 32856);
         HWND chooser = nullptr;
         edtest::WaitFor([&] {
-            chooser = program.FindDialog();
+            chooser = program.FindDialogWith(L"SysTreeView32");
             return chooser && ::FindWindowExW(chooser, nullptr, L"Edit", nullptr);
         });
         return chooser;
@@ -173,10 +173,8 @@ TEST_F(ProgramByHandGallery, TheFolderChooserTakesAPathTypedIntoItAndRefusesOneT
     const std::wstring missing = L"NoSuchFolder";
     ASSERT_TRUE(edtest::TypeInto(name, missing)) << CProgramRun::Text(name).c_str();
     edtest::TapKey(VK_RETURN);
-    HWND message = nullptr;
-    ASSERT_TRUE(edtest::WaitFor([&] { return (message = program.FindDialog()) != nullptr && message != chooser; }));
-    EXPECT_NE(std::wstring::npos, CProgramRun::DialogText(message).find(L"does not exist"))
-        << CProgramRun::DialogText(message).c_str();
+    HWND message = program.WaitForDialogSaying(L"does not exist");
+    ASSERT_NE(nullptr, message) << program.Shows();
     test_support::WriteWindowScreenshot(::GetDesktopWindow(), L"editor_program_folder_chooser_no_folder");
     ::SetForegroundWindow(message);
     edtest::TapKey(VK_RETURN);

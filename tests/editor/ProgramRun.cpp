@@ -222,11 +222,11 @@ HWND CProgramRun::FindPopup(const wchar_t* className) const
 bool CProgramRun::CloseWithoutSaving()
 {
     ::PostMessageW(m_main, WM_CLOSE, 0, 0);
-    // Each save question is answered No until the process ends.
+    // Each save question (the box with No) is answered No until the process ends.
     for (;;) {
         HWND question = nullptr;
         // A closing program saves its layout and settings first.
-        if (!WaitFor([&] { return WaitForExit(0) || (question = FindDialog()) != nullptr; }))
+        if (!WaitFor([&] { return WaitForExit(0) || (question = FindDialogWith(IDNO)) != nullptr; }))
             return TellWhyNotClosed();
         if (!question)
             return true;
@@ -372,14 +372,13 @@ void CProgramRun::PostCommand(UINT id) const
     ::PostMessageW(m_main, WM_COMMAND, id, 0);
 }
 
-HWND CProgramRun::FindDialog(const std::wstring& words) const
+HWND CProgramRun::FindDialogWhere(const std::function<bool(HWND)>& meets) const
 {
     HWND found = nullptr;
     // A dialog shows once it is made: before that its controls and texts
     // may not be there yet.
     WindowsOf query = {m_process.dwProcessId, [&](HWND window) {
-                           if (ClassName(window) != L"#32770" || !IsShown(window) ||
-                               (!words.empty() && DialogText(window).find(words) == std::wstring::npos))
+                           if (ClassName(window) != L"#32770" || !IsShown(window) || !meets(window))
                                return false;
                            found = window;
                            return true;
@@ -388,21 +387,32 @@ HWND CProgramRun::FindDialog(const std::wstring& words) const
     return found;
 }
 
-HWND CProgramRun::WaitForDialog(DWORD timeoutMs) const
+HWND CProgramRun::FindDialog(const std::wstring& words) const
 {
-    HWND dialog = nullptr;
-    WaitFor([&] { return (dialog = FindDialog()) != nullptr; }, timeoutMs);
-    return dialog;
+    return FindDialogWhere(
+        [&](HWND window) { return words.empty() || DialogText(window).find(words) != std::wstring::npos; });
+}
+
+HWND CProgramRun::FindDialogWith(int itemId) const
+{
+    return FindDialogWhere([itemId](HWND window) { return FindById(window, itemId) != nullptr; });
+}
+
+HWND CProgramRun::FindDialogCalled(const std::wstring& caption) const
+{
+    return FindDialogWhere([&](HWND window) { return Text(window) == caption; });
 }
 
 HWND CProgramRun::WaitForDialogWith(int itemId, DWORD timeoutMs) const
 {
     HWND dialog = nullptr;
-    WaitFor([&] {
-        dialog = FindDialog();
-        return dialog && ::GetDlgItem(dialog, itemId);
-    }, timeoutMs);
-    return dialog && ::GetDlgItem(dialog, itemId) ? dialog : nullptr;
+    WaitFor([&] { return (dialog = FindDialogWith(itemId)) != nullptr; }, timeoutMs);
+    return dialog;
+}
+
+HWND CProgramRun::WaitForFileDialog(DWORD timeoutMs) const
+{
+    return WaitForDialogWith(kFileNameCombo, timeoutMs);
 }
 
 HWND CProgramRun::WaitForDialogSaying(const std::wstring& words, DWORD timeoutMs) const
