@@ -336,8 +336,10 @@ inline bool PrintByKeys(const CProgramRun& program)
         return false;
     PressChord(VK_CONTROL, 'P');
     HWND print = program.WaitForDialogSaying(kPrintCopies);
-    if (!print)
+    if (!print) {
+        std::fprintf(stderr, "no print dialog came; the program shows:%ls\n", program.Shows().c_str());
         return false;
+    }
     // The dialog fills its printer list once shown: OK is clicked when it is done.
     ::WaitForInputIdle(program.Process(), 15000);
     ClickWindow(::GetDlgItem(print, IDOK));
