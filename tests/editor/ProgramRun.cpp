@@ -424,43 +424,50 @@ HWND CProgramRun::WaitForDialogSaying(const std::wstring& words, DWORD timeoutMs
 
 bool CProgramRun::AddGalleryFolder(const std::wstring& folder) const
 {
+    HWND chooser = FolderChooserAt([this] { PostCommand(kAddGalleryFolder); },
+                                   folder.substr(folder.find_last_of(L'\\') + 1));
+    if (!chooser)
+        return false;
+    ::PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(chooser, IDOK)));
+    return WaitFor([&] {
+        HWND bar = GalleryBar();
+        return bar && ::IsWindowVisible(bar);
+    });
+}
+
+HWND CProgramRun::FolderChooserAt(const std::function<void()>& open, const std::wstring& leaf) const
+{
     // The chooser shows first at a folder of its own and moves to the one it
-    // was given later, under load noticeably so: OK waits until its name box
-    // names that folder, or another folder would be added. The chooser and
-    // its name box are looked for at every reading: the program may show
+    // was given later, under load noticeably so: it is taken once its name
+    // box names that folder, or another folder would be chosen. The chooser
+    // and its name box are looked for at every reading: the program may show
     // another dialog first, and the box a reading took before the chooser was
     // made whole would read empty for good. Wine's browser now and then stays
-    // at its own folder for good; the chooser is then cancelled (which adds
-    // nothing) and asked for again.
-    const std::wstring name = folder.substr(folder.find_last_of(L'\\') + 1);
+    // at its own folder for good; the chooser is then cancelled (which
+    // chooses nothing) and asked for again.
     std::wstring shown;
     HWND chooser = nullptr;
     auto named = [&] {
         chooser = FindDialogWith(L"SysTreeView32");
         HWND nameBox = chooser ? ::FindWindowExW(chooser, nullptr, L"Edit", nullptr) : nullptr;
         shown = nameBox ? Text(nameBox) : L"no chooser with a name box";
-        return nameBox && ::IsWindowEnabled(::GetDlgItem(chooser, IDOK)) && shown == name;
+        return nameBox && ::IsWindowEnabled(::GetDlgItem(chooser, IDOK)) && shown == leaf;
     };
     for (int attempt = 0; attempt < 3; ++attempt) {
-        PostCommand(kAddGalleryFolder);
-        if (WaitFor(named)) {
-            ::PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                           reinterpret_cast<LPARAM>(::GetDlgItem(chooser, IDOK)));
-            return WaitFor([&] {
-                HWND bar = GalleryBar();
-                return bar && ::IsWindowVisible(bar);
-            });
-        }
+        open();
+        if (WaitFor(named))
+            return chooser;
         std::fprintf(stderr, "The folder chooser stays at [%ls]; asking again\n", shown.c_str());
         if (!chooser)
             continue;
         ::PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                        reinterpret_cast<LPARAM>(::GetDlgItem(chooser, IDCANCEL)));
         if (!WaitFor([&] { return !::IsWindow(chooser); }))
-            return false;
+            return nullptr;
     }
-    std::fprintf(stderr, "The folder chooser shows [%ls], not [%ls]\n", shown.c_str(), name.c_str());
-    return false;
+    std::fprintf(stderr, "The folder chooser shows [%ls], not [%ls]\n", shown.c_str(), leaf.c_str());
+    return nullptr;
 }
 
 HWND CProgramRun::FindDialogWith(const wchar_t* controlClass) const

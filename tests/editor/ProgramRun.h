@@ -122,6 +122,10 @@ public:
     // at the folder (the one the preferences open it at, without a final
     // backslash); true once the gallery bar shows.
     bool AddGalleryFolder(const std::wstring& folder) const;
+    // The folder chooser that open brings (a command, a menu item), once its
+    // name box names the folder leaf and its OK takes clicks; null when it
+    // never does in three tries (FindDialogWith its tree).
+    HWND FolderChooserAt(const std::function<void()>& open, const std::wstring& leaf) const;
     // The gallery bar, docked or in its floating frame; null when none.
     HWND GalleryBar() const;
     // A top-level window shown, on the test's desktop or another.
