@@ -534,7 +534,7 @@ TEST(ImagePanel, ATurnedPictureFollowingTheGreyDefaultAndAnEmptySection)
     // Turning the default off in a generation's options rebuilds the
     // pictures that follow it.
     program.PostCommand(kGeneratePdf);
-    HWND dialog = program.WaitForDialog();
+    HWND dialog = program.WaitForFileDialog();
     ASSERT_NE(nullptr, dialog);
     CProgramRun::AnswerFileDialog(dialog, folder.Path() + L"Report.pdf");
     HWND options = program.WaitForDialogWith(kGrayscaleOption);

@@ -10,6 +10,7 @@
 #include "ProgramRun.h"
 #include "RemoteMemory.h"
 #include "UserInput.h"
+#include "framework/KWPictureProblem.h"
 
 #include "tests/framework/KWTestFiles.h"
 #include "tests/support/TestJpegs.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 using edtest::CProgramRun;
 
@@ -60,47 +62,77 @@ HCURSOR CursorAtRest(const CProgramRun& program)
     return cursor;
 }
 
-// Whether a file's contents were read since Arm(): its last access, set far
-// back, comes forward at the next read, as the file system notes a read while
-// the last access lies before the file's last change (setting it is one).
-// The moment a read comes is thus in order with the test's own looks.
+// Whether the contents of any of the files were read since Arm(): a file's
+// last access, set far back, comes forward at the next read, as the file
+// system notes a read while the last access lies before the file's last
+// change (setting it is one). The moment a read comes is thus in order with
+// the test's own looks. The time set is compared as the volume keeps it (read
+// back once set: an ext4 volume of small inodes keeps whole seconds); a
+// volume that notes no read at all (mounted noatime) tells nothing.
 class CFileReads {
 public:
-    explicit CFileReads(const std::wstring& path)
-        : m_file(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
-                               nullptr))
+    explicit CFileReads(const std::vector<std::wstring>& paths)
     {
+        for (const std::wstring& path : paths)
+            m_files.push_back({::CreateFileW(path.c_str(), GENERIC_READ | FILE_WRITE_ATTRIBUTES,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                             OPEN_EXISTING, 0, nullptr),
+                               {}});
     }
     ~CFileReads()
     {
-        if (m_file != INVALID_HANDLE_VALUE)
-            ::CloseHandle(m_file);
+        for (const Watched& file : m_files)
+            if (file.handle != INVALID_HANDLE_VALUE)
+                ::CloseHandle(file.handle);
     }
     CFileReads(const CFileReads&) = delete;
     CFileReads& operator=(const CFileReads&) = delete;
 
-    bool Arm() { return ::SetFileTime(m_file, nullptr, &kLongAgo, nullptr) != FALSE; }
+    bool Arm()
+    {
+        for (Watched& file : m_files) {
+            if (!::SetFileTime(file.handle, nullptr, &kLongAgo, nullptr) ||
+                !::GetFileTime(file.handle, nullptr, &file.kept, nullptr))
+                return false;
+        }
+        return !m_files.empty();
+    }
     bool Seen() const
     {
-        FILETIME access = {};
-        return ::GetFileTime(m_file, nullptr, &access, nullptr) && ::CompareFileTime(&access, &kLongAgo) != 0;
+        for (const Watched& file : m_files) {
+            FILETIME access = {};
+            if (::GetFileTime(file.handle, nullptr, &access, nullptr) && ::CompareFileTime(&access, &file.kept) != 0)
+                return true;
+        }
+        return false;
+    }
+    // Whether the volume notes a read: the first file, armed and read by the
+    // test, comes forward. Armed again after.
+    bool VolumeNotesReads()
+    {
+        char byte = 0;
+        DWORD got = 0;
+        const LARGE_INTEGER start = {};
+        const bool read = Arm() && ::SetFilePointerEx(m_files.front().handle, start, nullptr, FILE_BEGIN) &&
+                          ::ReadFile(m_files.front().handle, &byte, 1, &got, nullptr) && got == 1;
+        const bool noted = read && Seen();
+        return Arm() && noted;
     }
 
 private:
-    static constexpr FILETIME kLongAgo = {0, 0x01C00000};  // in the year 2000
-    HANDLE m_file;
+    struct Watched {
+        HANDLE handle;
+        FILETIME kept;  // the time set, as the volume keeps it
+    };
+    static constexpr FILETIME kLongAgo = {0x12345678, 0x01C00000};  // in the year 2000, with a fraction of a second
+    std::vector<Watched> m_files;
 };
 
 // The program's progress window of the reading; null when none shows.
 HWND ReadingProgress(const CProgramRun& program)
 {
-    HWND dialog = program.FindDialog();
-    const std::wstring text = dialog ? CProgramRun::DialogText(dialog) : std::wstring();
-    return text.find(L"Reading pictures...") != std::wstring::npos ||
-                   text.find(L"Checking pictures...") != std::wstring::npos
-               ? dialog
-               : nullptr;
+    HWND reading = program.FindDialog(L"Reading pictures...");
+    return reading ? reading : program.FindDialog(L"Checking pictures...");
 }
 
 // One camera photograph under many names, and one file cut short, in the
@@ -148,15 +180,10 @@ std::string OtherCursorsOver(HWND progress, HCURSOR busy)
 void ExpectTheWarningThenTheArrow(const CProgramRun& program, const std::wstring& folder, POINT inPanel,
                                   HCURSOR rest)
 {
-    HWND warning = nullptr;
-    std::wstring text;
-    // The progress window's text is empty for a moment when it changes.
-    ASSERT_TRUE(edtest::WaitFor([&] {
-        warning = program.FindDialog();
-        text = warning ? CProgramRun::DialogText(warning) : std::wstring();
-        return !text.empty() && text.find(L"Reading pictures...") == std::wstring::npos &&
-               text.find(L"Checking pictures...") == std::wstring::npos;
-    }, 300000));
+    // Taken by its heading, not as any window beside the progress window.
+    HWND warning = program.WaitForDialogSaying(kKWPictureProblemsHeading, 300000);
+    ASSERT_NE(nullptr, warning) << program.Shows();
+    const std::wstring text = CProgramRun::DialogText(warning);
     EXPECT_NE(std::wstring::npos, text.find(folder + L"\\cut.jpg is damaged.")) << testing::PrintToString(text);
     EXPECT_EQ(std::wstring::npos, text.find(L"P0001.jpg"));
     ::PostMessageW(warning, WM_COMMAND, IDOK, 0);
@@ -217,13 +244,20 @@ TEST(ProgramAddPictures, TheBusyCursorAtOnceTheProgressWindowAfterASecondAndOneW
     ASSERT_NE(nullptr, rest);
 
     // View > Add Images To Document, by the keys. A thread looks at the
-    // cursor over the panel and at the photographs' file (every photograph
-    // is the one file under another name) until a look tells which came
-    // first: a busy cursor with the file still unread after it, or the file
-    // read before an arrow. A look that finds both done already tells
-    // nothing: the watch was kept from looking all the while between them.
+    // cursor over the panel and at the photographs' files (every photograph
+    // is one file under many names, and the one cut short another) until a
+    // look tells which came first: the command's busy cursor with no file
+    // read yet after it, or a file read before an arrow. The command shows
+    // no other cursor before its own: the wait cursor it holds while the
+    // titles go in (the cursor of the reading in the background follows).
+    // A look that finds both done already tells nothing: the watch was kept
+    // from looking all the while between them.
+    CFileReads reads({galleryFolder + L"\\P0000.jpg", galleryFolder + L"\\cut.jpg"});
+    const bool notesReads = reads.VolumeNotesReads();
+    if (!notesReads)
+        std::printf("[ info ] the volume notes no read of a file (no access time): the busy cursor's order "
+                    "with the first read is not told\n");
     ASSERT_NE(nullptr, edtest::OpenMenuByKeys(program, 'V')) << program.Shows();
-    CFileReads reads(galleryFolder + L"\\P0000.jpg");
     ASSERT_TRUE(reads.Arm());
     enum First { kNeither, kBusyCursor, kRead, kUntold };
     std::atomic<bool> watching{true};
@@ -248,7 +282,7 @@ TEST(ProgramAddPictures, TheBusyCursorAtOnceTheProgressWindowAfterASecondAndOneW
     watcher.join();
     ASSERT_TRUE(decided) << "the cursor over the panel stayed the arrow";
     EXPECT_NE(kRead, first) << "a picture was read while the cursor over the panel was still the arrow";
-    if (first == kUntold)
+    if (first == kUntold && notesReads)
         std::printf("[ info ] the busy cursor and the first read came between two looks\n");
 
     // Every title at once; then the progress window, the program answering
@@ -299,17 +333,21 @@ TEST(ProgramAddPictures, AddedByTheClickOfTheFileDialogsOpenTheBusyCursorStaysUn
     ::SetForegroundWindow(program.Main());
     ASSERT_TRUE(edtest::WaitFor([&] { return ::GetForegroundWindow() == program.Main(); }));
     edtest::PointerKept kept;
-    RECT listRect;
-    ::GetWindowRect(list, &listRect);
+    // The panel and its button where the program has laid them out in the
+    // maximised window, not where they stood before.
+    HWND add = CProgramRun::FindById(panel, kAddImagesButton);
+    ASSERT_NE(nullptr, add);
+    RECT addRect, listRect;
+    ASSERT_TRUE(edtest::SettledPlace(program, add, addRect));
+    ASSERT_TRUE(edtest::SettledPlace(program, list, listRect));
     const POINT inPanel = {listRect.left + 40, listRect.bottom - 40};
     edtest::MouseAt(inPanel);
     const HCURSOR rest = CursorAtRest(program);
     ASSERT_NE(nullptr, rest);
 
-    RECT addRect;
-    ::GetWindowRect(CProgramRun::FindById(panel, kAddImagesButton), &addRect);
+    ASSERT_TRUE(edtest::SettledPlace(program, add, addRect));
     edtest::ClickAt({(addRect.left + addRect.right) / 2, (addRect.top + addRect.bottom) / 2});
-    HWND dialog = program.WaitForDialog();
+    HWND dialog = program.WaitForFileDialog();
     ASSERT_NE(nullptr, dialog);
     HWND files = nullptr;
     ASSERT_TRUE(edtest::WaitFor([&] {

@@ -70,7 +70,7 @@ TEST(ProgramByHandAtStart, TheToolBarsBehindTheStartWizardShowTheCommandsOfNoRep
     edtest::SetStartPrefs(0, L"");
     CProgramRun program;
     ASSERT_TRUE(program.Start());
-    HWND wizard = program.WaitForDialog();
+    HWND wizard = program.WaitForDialogWith(edtest::kWizardPicture);
     ASSERT_NE(nullptr, wizard);
     HWND bar = CProgramRun::FindById(program.Main(), kMainToolBar);
     ASSERT_NE(nullptr, bar);

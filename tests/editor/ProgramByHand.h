@@ -91,7 +91,7 @@ protected:
         edtest::PressChord(VK_CONTROL, VK_F4);
         HWND question = nullptr;
         edtest::WaitFor([&] {
-            question = program.FindDialog();
+            question = program.FindDialogWith(IDNO);
             return question || program.ReportFrames().size() < before;
         });
         if (question && ::GetDlgItem(question, IDNO)) {

@@ -15,8 +15,6 @@ using namespace edtest;
 
 namespace {
 
-constexpr int kProgressBar = 9003;
-
 bool Contains(const std::wstring& text, const std::wstring& part)
 {
     return text.find(part) != std::wstring::npos;
@@ -52,10 +50,12 @@ TEST_F(ProgramByHand, TheCaptionAndMenuBarFollowTheActiveReportWhenOneClosesOrFa
     HWND open = program.WaitForDialogWith(kFileNameCombo);
     ASSERT_NE(nullptr, open);
     ASSERT_TRUE(edtest::AnswerFileDialogByKeys(open, broken));
-    // Each message answered with Enter (the progress window is no message).
+    // Each message answered with Enter: a box with OK and no name box (the
+    // progress window has no button, the file dialog its name box).
     auto message = [&] {
-        HWND dialog = program.FindDialog();
-        return dialog && dialog != open && !::GetDlgItem(dialog, kProgressBar) ? dialog : nullptr;
+        return program.FindDialogWhere([](HWND dialog) {
+            return CProgramRun::FindById(dialog, IDOK) && !CProgramRun::FindById(dialog, kFileNameCombo);
+        });
     };
     ASSERT_TRUE(edtest::WaitFor([&] { return message() != nullptr; }));
     test_support::WriteWindowScreenshot(::GetDesktopWindow(), L"editor_program_failed_open");
@@ -87,7 +87,7 @@ TEST_F(ProgramByHand, TheCaptionAndMenuBarFollowTheActiveReportWhenOneClosesOrFa
     ::SetForegroundWindow(program.Main());
     edtest::ApproachAndClick(edtest::CentreOf(edtest::BarItemRect(menuBar, windowButtons().back())));
     HWND question = nullptr;
-    ASSERT_TRUE(edtest::WaitFor([&] { return (question = program.FindDialog()) != nullptr; }));
+    ASSERT_TRUE(edtest::WaitFor([&] { return (question = program.FindDialogWith(IDNO)) != nullptr; }));
     ::SetForegroundWindow(question);
     edtest::ClickWindow(::GetDlgItem(question, IDNO));
     ASSERT_TRUE(edtest::WaitFor([&] { return program.ReportFrames().empty(); }));

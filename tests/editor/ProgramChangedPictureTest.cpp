@@ -49,9 +49,11 @@ HWND WaitForWarningNaming(const CProgramRun& program, const std::wstring& path)
 {
     HWND warning = nullptr;
     edtest::WaitFor([&] {
-        warning = program.FindDialog();
-        const std::wstring text = warning ? CProgramRun::DialogText(warning) : std::wstring();
-        return text.find(kKWPictureProblemsHeading) != std::wstring::npos && text.find(path) != std::wstring::npos;
+        warning = program.FindDialogWhere([&](HWND shown) {
+            const std::wstring text = CProgramRun::DialogText(shown);
+            return text.find(kKWPictureProblemsHeading) != std::wstring::npos && text.find(path) != std::wstring::npos;
+        });
+        return warning != nullptr;
     }, 60000);
     return warning && CProgramRun::DialogText(warning).find(path) != std::wstring::npos ? warning : nullptr;
 }

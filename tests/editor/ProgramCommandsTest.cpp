@@ -71,7 +71,7 @@ TEST_F(ProgramCommands, GeneratePdfAsksItsOptionsThenWritesTheFileChosenInItsDia
     // Cancelled options stop the generation; accepted ones let it go on.
     for (int answer : {IDCANCEL, IDOK}) {
         program.PostCommand(32837);
-        HWND dialog = program.WaitForDialog();
+        HWND dialog = program.WaitForFileDialog();
         ASSERT_NE(nullptr, dialog);
         CProgramRun::AnswerFileDialog(dialog, path);
         HWND options = program.WaitForDialogWith(kGrayscaleOption);
@@ -141,8 +141,8 @@ TEST_F(ProgramCommands, AboutShowsTheCreditsScrollingAndTheLinks)
     EXPECT_EQ(about, program.FindDialog());
     ::PostMessageW(about, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(69, 21));
     HWND team = nullptr;
-    ASSERT_TRUE(edtest::WaitFor([&] { return (team = program.FindDialog()) != about && team; }));
-    EXPECT_EQ(L"Our Team", CProgramRun::Text(team));
+    ASSERT_TRUE(edtest::WaitFor([&] { return (team = program.FindDialogCalled(L"Our Team")) != nullptr; }))
+        << program.Shows();
     RECT client;
     ::GetClientRect(team, &client);
     EXPECT_EQ(241, client.right);

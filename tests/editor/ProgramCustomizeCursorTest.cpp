@@ -69,8 +69,8 @@ TEST(ProgramCustomizeCursor, TheSelectedFontBoxShowsTheResizeCursorAtItsRightEdg
     program.PostCommand(kCustomize);
     HWND sheet = nullptr;
     ASSERT_TRUE(edtest::WaitFor([&] {
-        sheet = program.FindDialog();
-        return sheet && CProgramRun::FindById(sheet, kCategoryList);
+        sheet = program.FindDialogWith(kCategoryList);
+        return sheet != nullptr;
     }));
     ::SetWindowPos(sheet, nullptr, 600, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     // The sheet shows while the program still lays the bars out for the

@@ -83,17 +83,15 @@ bool GenerateAndWait(CProgramRun& program, UINT command, const std::wstring& pat
               std::wstring& warning)
 {
     program.PostCommand(command);
-    HWND dialog = program.WaitForDialog();
+    HWND dialog = program.WaitForFileDialog();
     if (!dialog)
         return false;
     CProgramRun::AnswerFileDialog(dialog, path);
-    HWND box = nullptr;
-    if (!edtest::WaitFor([&] {
-            box = program.FindDialog();
-            warning = box && box != dialog ? CProgramRun::DialogText(box) : std::wstring();
-            return warning.find(kKWPictureProblemsHeading) != std::wstring::npos;
-        }))
+    // The warning by its heading: the generation's progress window may show beside it.
+    HWND box = program.WaitForDialogSaying(kKWPictureProblemsHeading);
+    if (!box)
         return false;
+    warning = CProgramRun::DialogText(box);
     ::PostMessageW(box, WM_COMMAND, IDOK, 0);
     const bool written = edtest::WaitFor([&] {
         return ::GetFileAttributesW(done.c_str()) != INVALID_FILE_ATTRIBUTES && !program.FindDialog();
@@ -179,16 +177,14 @@ TEST(ProgramDamagedPictures, OneWarningNamesEachFileAndNoOutputHoldsItsBytes)
     ASSERT_TRUE(program.Start(L"\"" + report + L"\""));
     ASSERT_TRUE(edtest::WaitFor([&] { return program.ReportFrames().size() == 1; }));
     program.PostCommand(kAddImage);
-    HWND chooser = program.WaitForDialog();
+    HWND chooser = program.WaitForFileDialog();
     ASSERT_NE(nullptr, chooser);
     CProgramRun::AnswerFileDialog(chooser, list);
 
-    // One warning, naming each damaged file once.
-    HWND warning = nullptr;
-    ASSERT_TRUE(edtest::WaitFor([&] {
-        warning = program.FindDialog();
-        return warning && warning != chooser && ::IsWindow(warning);
-    }));
+    // One warning, naming each damaged file once; taken by its heading, as
+    // the reading's progress window shows after a second beside it.
+    HWND warning = program.WaitForDialogSaying(kKWPictureProblemsHeading);
+    ASSERT_NE(nullptr, warning) << program.Shows();
     const std::wstring text = CProgramRun::DialogText(warning);
     for (const auto& file : files) {
         const std::wstring line = folder.Path() + file.name + file.problem;
@@ -207,11 +203,8 @@ TEST(ProgramDamagedPictures, OneWarningNamesEachFileAndNoOutputHoldsItsBytes)
     ASSERT_TRUE(edtest::WaitFor([&] { return ::DeleteFileW((folder.Path() + L"gone.jpg").c_str()) != FALSE; }));
     const std::string reportBefore = ReadFileBytes(report);
     program.PostCommand(57603);
-    HWND saveErrors = nullptr;
-    ASSERT_TRUE(edtest::WaitFor([&] {
-        saveErrors = program.FindDialog();
-        return saveErrors && CProgramRun::DialogText(saveErrors).find(L"saving") != std::wstring::npos;
-    }));
+    HWND saveErrors = program.WaitForDialogSaying(L"saving");
+    ASSERT_NE(nullptr, saveErrors);
     ::PostMessageW(saveErrors, WM_COMMAND, IDOK, 0);
     HWND notSaved = program.WaitForDialogSaying(L"Cannot save the document!");
     ASSERT_NE(nullptr, notSaved);
@@ -421,16 +414,14 @@ TEST(ProgramDamagedPictures, TurnedPhotographsTheBlockMoverRefusesAndAnUndecodab
     ASSERT_TRUE(program.Start(L"\"" + report + L"\""));
     ASSERT_TRUE(edtest::WaitFor([&] { return program.ReportFrames().size() == 1; }));
     program.PostCommand(kAddImage);
-    HWND chooser = program.WaitForDialog();
+    HWND chooser = program.WaitForFileDialog();
     ASSERT_NE(nullptr, chooser);
     CProgramRun::AnswerFileDialog(chooser, list);
 
-    // One warning, naming the undecodable picture and no other.
-    HWND warning = nullptr;
-    ASSERT_TRUE(edtest::WaitFor([&] {
-        warning = program.FindDialog();
-        return warning && warning != chooser && ::IsWindow(warning);
-    }));
+    // One warning, naming the undecodable picture and no other (by its
+    // heading, beside the reading's progress window).
+    HWND warning = program.WaitForDialogSaying(kKWPictureProblemsHeading);
+    ASSERT_NE(nullptr, warning) << program.Shows();
     const std::wstring text = CProgramRun::DialogText(warning);
     for (const auto& file : files) {
         const size_t at = text.find(std::wstring(file.name));

@@ -127,9 +127,10 @@ void ExpectColourChooser(const CProgramRun& program, HWND owner, int buttonId)
     ::PostMessageW(::GetDlgItem(owner, buttonId), BM_CLICK, 0, 0);
     HWND chooser = nullptr;
     ASSERT_TRUE(edtest::WaitFor([&] {
-        chooser = program.FindDialog();
-        return chooser && ::GetWindow(chooser, GW_OWNER) == ::GetAncestor(owner, GA_ROOT) &&
-               CProgramRun::Text(chooser) == L"Color";
+        chooser = program.FindDialogWhere([&](HWND shown) {
+            return ::GetWindow(shown, GW_OWNER) == ::GetAncestor(owner, GA_ROOT) && CProgramRun::Text(shown) == L"Color";
+        });
+        return chooser != nullptr;
     }));
     ::PostMessageW(chooser, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(edtest::WaitFor([&] { return !::IsWindow(chooser); }));

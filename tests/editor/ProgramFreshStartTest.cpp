@@ -147,8 +147,8 @@ TEST(ProgramFreshStart, TemplatesOfTheFoldersAreListedAndAChosenPageTemplateReac
     ASSERT_TRUE(program.Start());
     HWND wizard = nullptr;
     ASSERT_TRUE(edtest::WaitFor([&] {
-        wizard = program.FindDialog();
-        return wizard && CProgramRun::FindById(wizard, kWizardPicture);
+        wizard = program.FindDialogWith(kWizardPicture);
+        return wizard != nullptr;
     }));
     HWND page = reinterpret_cast<HWND>(::SendMessageW(wizard, PSM_GETCURRENTPAGEHWND, 0, 0));
     HWND templates = ::GetDlgItem(page, kWizardTemplates);

@@ -150,33 +150,24 @@ TEST_F(ProgramByHandGallery, TheFolderChooserTakesAPathTypedIntoItAndRefusesOneT
     ASSERT_TRUE(program.Start());
     ::SetForegroundWindow(program.Main());
     ASSERT_TRUE(edtest::WaitFor([&] { return ::GetForegroundWindow() == program.Main(); }));
-    auto openChooser = [&] {
-        edtest::ChooseFromMenu(program, 32856);
-        HWND chooser = nullptr;
-        edtest::WaitFor([&] {
-            chooser = program.FindDialog();
-            return chooser && ::FindWindowExW(chooser, nullptr, L"Edit", nullptr);
-        });
-        return chooser;
+    // The chooser by the menu, once its box names the folder it opens at:
+    // typed into before, a loaded machine's box took that name in front of
+    // the typing.
+    const auto leafOf = [](const std::wstring& path) { return path.substr(path.find_last_of(L'\\') + 1); };
+    auto openChooser = [&](const std::wstring& at) {
+        return program.FolderChooserAt([&] { edtest::ChooseFromMenu(program, 32856); }, leafOf(at));
     };
-    HWND chooser = openChooser();
+    HWND chooser = openChooser(startPath);
     ASSERT_NE(nullptr, chooser);
     HWND name = ::FindWindowExW(chooser, nullptr, L"Edit", nullptr);
-    // Its box names the folder it opens at once it has settled: typed into
-    // before, a loaded machine's box took that name in front of the typing.
-    const auto leafOf = [](const std::wstring& path) { return path.substr(path.find_last_of(L'\\') + 1); };
-    ASSERT_TRUE(edtest::WaitFor([&] { return CProgramRun::Text(name) == leafOf(startPath); }))
-        << CProgramRun::Text(name).c_str();
 
     // A name that names no folder in the one shown: a message, and the
     // chooser stays.
     const std::wstring missing = L"NoSuchFolder";
     ASSERT_TRUE(edtest::TypeInto(name, missing)) << CProgramRun::Text(name).c_str();
     edtest::TapKey(VK_RETURN);
-    HWND message = nullptr;
-    ASSERT_TRUE(edtest::WaitFor([&] { return (message = program.FindDialog()) != nullptr && message != chooser; }));
-    EXPECT_NE(std::wstring::npos, CProgramRun::DialogText(message).find(L"does not exist"))
-        << CProgramRun::DialogText(message).c_str();
+    HWND message = program.WaitForDialogSaying(L"does not exist");
+    ASSERT_NE(nullptr, message) << program.Shows();
     test_support::WriteWindowScreenshot(::GetDesktopWindow(), L"editor_program_folder_chooser_no_folder");
     ::SetForegroundWindow(message);
     edtest::TapKey(VK_RETURN);
@@ -192,12 +183,9 @@ TEST_F(ProgramByHandGallery, TheFolderChooserTakesAPathTypedIntoItAndRefusesOneT
         HWND bar = program.GalleryBar();
         return bar && ::IsWindowVisible(bar);
     }));
-    chooser = openChooser();
+    // It opens at the folder chosen last.
+    chooser = openChooser(typedPath);
     ASSERT_NE(nullptr, chooser);
-    const std::wstring leaf = leafOf(typedPath);
-    EXPECT_TRUE(edtest::WaitFor([&] {
-        return CProgramRun::Text(::FindWindowExW(chooser, nullptr, L"Edit", nullptr)) == leaf;
-    })) << CProgramRun::Text(::FindWindowExW(chooser, nullptr, L"Edit", nullptr)).c_str();
     ::PostMessageW(chooser, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(edtest::WaitFor([&] { return !::IsWindow(chooser); }));
 }

@@ -6,6 +6,7 @@
 #include "ProgramIds.h"
 #include "ProgramRealInput.h"
 #include "ProgramRun.h"
+#include "framework/KWPictureProblem.h"
 
 #include "tests/framework/KWTestFiles.h"
 #include "tests/support/HugePictures.h"
@@ -98,18 +99,14 @@ TEST(ProgramHugePicture, OneWarningNamesItsFileAndSizeThePlaceholderShowsAndMemo
     ASSERT_GT(atStart, 0u);
 
     program.PostCommand(kAddImage);
-    HWND chooser = program.WaitForDialog();
+    HWND chooser = program.WaitForFileDialog();
     ASSERT_NE(nullptr, chooser);
     CProgramRun::AnswerFileDialog(chooser, L"\"huge.png\" \"photo.jpg\"");
 
     // One warning: the huge picture's file and size, the photograph not named.
-    HWND warning = nullptr;
-    ASSERT_TRUE(edtest::WaitFor([&] {
-        warning = program.FindDialog();
-        const std::wstring said = warning && warning != chooser ? CProgramRun::DialogText(warning) : std::wstring();
-        return !said.empty() && said.find(L"Reading pictures...") == std::wstring::npos &&
-               said.find(L"Checking pictures...") == std::wstring::npos;
-    }, 60000));
+    // Taken by its heading: the reading's progress window may show beside it.
+    HWND warning = program.WaitForDialogSaying(kKWPictureProblemsHeading);
+    ASSERT_NE(nullptr, warning) << program.Shows();
     const std::wstring text = CProgramRun::DialogText(warning);
     const std::wstring line = folder.Path() + L"huge.png is too large to show: 16000 x 16000 pixels.";
     EXPECT_NE(std::wstring::npos, text.find(line)) << testing::PrintToString(text);

@@ -32,6 +32,8 @@ constexpr int kPagePage = 4;
 // The file dialogs' name box, and the progress window's message.
 constexpr int kFileNameCombo = 0x47C;
 constexpr int kProgressMessage = 9002;
+// The print dialog's words beside its number of copies.
+constexpr wchar_t kPrintCopies[] = L"Number of &copies:";
 // The wizard's picture, its list of templates and its buttons.
 constexpr int kWizardPicture = 1029;
 constexpr int kWizardTemplates = 1006;

@@ -6,6 +6,7 @@
 #include "ProgramMenus.h"
 #include "ProgramRealInput.h"
 #include "ProgramRun.h"
+#include "UserInput.h"
 
 #include "tests/framework/KWTestFiles.h"
 #include "tests/support/TestJpegs.h"
@@ -152,7 +153,7 @@ int ComboBoxes(HWND bar)
 void CloseAnsweringNo(CProgramRun& program)
 {
     ::PostMessageW(program.Main(), WM_CLOSE, 0, 0);
-    HWND question = program.WaitForDialog();
+    HWND question = program.WaitForDialogWith(IDNO);
     ASSERT_NE(nullptr, question);
     ::PostMessageW(question, WM_COMMAND, IDNO, 0);
     ASSERT_TRUE(program.WaitForExit(15000));
@@ -164,8 +165,8 @@ HWND OpenCustomizeSheet(CProgramRun& program)
     program.PostCommand(kCustomize);
     HWND sheet = nullptr;
     edtest::WaitFor([&] {
-        sheet = program.FindDialog();
-        return sheet && CProgramRun::FindById(sheet, kCategoryList);
+        sheet = program.FindDialogWith(kCategoryList);
+        return sheet != nullptr;
     });
     if (sheet)
         ::SetWindowPos(sheet, nullptr, 600, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -205,10 +206,12 @@ TEST(ProgramLayout, LibraryBarsTheTextBarAtTheLeftAndTheWindowComeBackAfterARest
         EXPECT_TRUE(::IsZoomed(main));
         ::ShowWindow(main, SW_RESTORE);
         ::MoveWindow(main, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top, TRUE);
-        // The text bar is dragged by its gripper onto the frame's left edge.
+        // The text bar is dragged by its gripper onto the frame's left edge,
+        // from where the program has laid it out in the window moved.
         HWND text = CProgramRun::FindById(main, kTextToolBar);
         EXPECT_EQ(2, ComboBoxes(text));
-        const RECT textRect = RectOf(text);
+        RECT textRect;
+        ASSERT_TRUE(edtest::SettledPlace(program, text, textRect));
         RECT client = {};
         ::GetClientRect(main, &client);
         ::MapWindowPoints(main, nullptr, reinterpret_cast<POINT*>(&client), 2);
@@ -678,8 +681,8 @@ TEST(ProgramLayout, BoldDraggedByHandFromTheCentredSheetStaysOnTheMainBar)
     program.PostCommand(kCustomize);
     HWND sheet = nullptr;
     ASSERT_TRUE(edtest::WaitFor([&] {
-        sheet = program.FindDialog();
-        return sheet && CProgramRun::FindById(sheet, kCategoryList);
+        sheet = program.FindDialogWith(kCategoryList);
+        return sheet != nullptr;
     }));
     const RECT sheetRect = RectOf(sheet);
     const POINT sheetMiddle = edtest::CentreOf(sheetRect);

@@ -225,8 +225,8 @@ TEST(ProgramMainRoad, FromAFreshStartToThreeReportsAPrintAndTheReportOpenedAgain
     // and the report described.
     HWND sheet = nullptr;
     ASSERT_TRUE(edtest::WaitFor([&] {
-        sheet = program.FindDialog();
-        return sheet && CProgramRun::FindById(sheet, kWizardPicture);
+        sheet = program.FindDialogWith(kWizardPicture);
+        return sheet != nullptr;
     }));
     ::SetForegroundWindow(sheet);
     HWND page = CurrentPage(sheet);

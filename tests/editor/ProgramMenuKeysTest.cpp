@@ -50,7 +50,7 @@ TEST_F(ProgramByHand, FunctionKeysChooseNoMenuItemAndAltF4EndsTheProgram)
     CloseMenus();
     edtest::PressKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}, {VK_MENU, true}, {VK_F4, true}, {VK_F4, false},
                        {VK_MENU, false}});
-    HWND question = program.WaitForDialog();
+    HWND question = program.WaitForDialogWith(IDNO);
     ASSERT_NE(nullptr, question) << "no save question";
     ::PostMessageW(question, WM_COMMAND, IDNO, 0);
     EXPECT_TRUE(program.WaitForExit(60000)) << "the program did not end";
@@ -298,7 +298,12 @@ protected:
         case Outcome::AboutBox:
         case Outcome::SecondItem:
         case Outcome::Watermarks: {
-            HWND dialog = program.WaitForDialog();
+            // The dialog by what it holds: the About box its credits, the
+            // file dialog its name box, the sheet its tabs.
+            const int holds = test.outcome == Outcome::AboutBox     ? int(kAboutCredits)
+                              : test.outcome == Outcome::SecondItem ? edtest::kFileNameCombo
+                                                                    : edtest::kSheetTabId;
+            HWND dialog = program.WaitForDialogWith(holds);
             ASSERT_NE(nullptr, dialog) << "no dialog came; the program shows:" << program.Shows();
             EXPECT_FALSE(SystemMenuShown());
             if (test.outcome == Outcome::AboutBox) {
@@ -322,7 +327,7 @@ protected:
             // A new report counts as changed: Exit asks to save it, and No ends the program.
             HWND question = nullptr;
             ASSERT_TRUE(edtest::WaitFor([&] {
-                question = program.FindDialog();
+                question = program.FindDialogWith(IDNO);
                 return question || program.WaitForExit(0);
             })) << "Exit did not run";
             EXPECT_FALSE(SystemMenuShown());

@@ -126,8 +126,8 @@ TEST(NoPrinter, TheProgramStartsThePagePageFallsBackToA4PrintSetupLeavesPortrait
     program.PostCommand(kPrintSetup);
     HWND setup = nullptr;
     ASSERT_TRUE(edtest::WaitFor([&] {
-        setup = program.FindDialog();
-        return setup && CProgramRun::Text(setup) == L"Print Setup";
+        setup = program.FindDialogCalled(L"Print Setup");
+        return setup != nullptr;
     }));
     test_support::WriteWindowScreenshot(setup, L"program_no_printer_print_setup");
     ::PostMessageW(setup, WM_COMMAND, IDCANCEL, 0);
@@ -148,7 +148,7 @@ TEST(NoPrinter, TheProgramStartsThePagePageFallsBackToA4PrintSetupLeavesPortrait
     HWND view = CProgramRun::FindById(program.ActiveFrame(), kViewId);
     ASSERT_NE(nullptr, view);
     program.PostCommand(kPrintPreview);
-    HWND printDialog = program.WaitForDialog();
+    HWND printDialog = program.WaitForDialogSaying(edtest::kPrintCopies);
     ASSERT_NE(nullptr, printDialog);
     EXPECT_NE(std::wstring::npos, CProgramRun::DialogText(printDialog).find(L"Number of &copies:"));
     test_support::WriteWindowScreenshot(printDialog, L"program_no_printer_preview_asks");
@@ -159,8 +159,8 @@ TEST(NoPrinter, TheProgramStartsThePagePageFallsBackToA4PrintSetupLeavesPortrait
     ASSERT_TRUE(edtest::WaitFor([&] { return !::IsWindow(printDialog); }));
     HWND failed = nullptr;
     ASSERT_TRUE(edtest::WaitFor([&] {
-        failed = program.FindDialog();
-        return failed && CProgramRun::DialogText(failed).find(L"Command failed.") != std::wstring::npos;
+        failed = program.FindDialog(L"Command failed.");
+        return failed != nullptr;
     }));
     ::PostMessageW(failed, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(edtest::WaitFor([&] { return ::IsWindowVisible(view) != FALSE && !program.FindDialog(); }));

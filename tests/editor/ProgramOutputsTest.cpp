@@ -347,8 +347,8 @@ TEST(ProgramOutputs, AGenerationThatCannotWriteSaysOnceWhichFileAndWhy)
         }
         HWND message = nullptr;
         ASSERT_TRUE(edtest::WaitFor([&] {
-            message = program.FindDialog();
-            return message && CProgramRun::DialogText(message).find(L"\"" + c.named) != std::wstring::npos;
+            message = program.FindDialog(L"\"" + c.named);
+            return message != nullptr;
         }, 60000));
         const std::wstring text = CProgramRun::DialogText(message);
         EXPECT_NE(std::wstring::npos, text.find(c.reason)) << std::string(text.begin(), text.end());

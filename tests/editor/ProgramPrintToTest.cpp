@@ -50,9 +50,8 @@ TEST(ProgramPrintTo, TheNamedPrinterPrintsAndAMissingOneLeavesTheDefaultAlone)
         HWND message = nullptr;
         edtest::WaitFor(
             [&] {
-                message = program.FindDialog();
-                return message && CProgramRun::DialogText(message).find(L"Failed to start print job.") !=
-                                      std::wstring::npos;
+                message = program.FindDialog(L"Failed to start print job.");
+                return message != nullptr;
             },
             60000);
         ASSERT_NE(nullptr, message) << "no message for the missing printer";

@@ -222,11 +222,11 @@ HWND CProgramRun::FindPopup(const wchar_t* className) const
 bool CProgramRun::CloseWithoutSaving()
 {
     ::PostMessageW(m_main, WM_CLOSE, 0, 0);
-    // Each save question is answered No until the process ends.
+    // Each save question (the box with No) is answered No until the process ends.
     for (;;) {
         HWND question = nullptr;
         // A closing program saves its layout and settings first.
-        if (!WaitFor([&] { return WaitForExit(0) || (question = FindDialog()) != nullptr; }))
+        if (!WaitFor([&] { return WaitForExit(0) || (question = FindDialogWith(IDNO)) != nullptr; }))
             return TellWhyNotClosed();
         if (!question)
             return true;
@@ -372,14 +372,13 @@ void CProgramRun::PostCommand(UINT id) const
     ::PostMessageW(m_main, WM_COMMAND, id, 0);
 }
 
-HWND CProgramRun::FindDialog(const std::wstring& words) const
+HWND CProgramRun::FindDialogWhere(const std::function<bool(HWND)>& meets) const
 {
     HWND found = nullptr;
     // A dialog shows once it is made: before that its controls and texts
     // may not be there yet.
     WindowsOf query = {m_process.dwProcessId, [&](HWND window) {
-                           if (ClassName(window) != L"#32770" || !IsShown(window) ||
-                               (!words.empty() && DialogText(window).find(words) == std::wstring::npos))
+                           if (ClassName(window) != L"#32770" || !IsShown(window) || !meets(window))
                                return false;
                            found = window;
                            return true;
@@ -388,21 +387,32 @@ HWND CProgramRun::FindDialog(const std::wstring& words) const
     return found;
 }
 
-HWND CProgramRun::WaitForDialog(DWORD timeoutMs) const
+HWND CProgramRun::FindDialog(const std::wstring& words) const
 {
-    HWND dialog = nullptr;
-    WaitFor([&] { return (dialog = FindDialog()) != nullptr; }, timeoutMs);
-    return dialog;
+    return FindDialogWhere(
+        [&](HWND window) { return words.empty() || DialogText(window).find(words) != std::wstring::npos; });
+}
+
+HWND CProgramRun::FindDialogWith(int itemId) const
+{
+    return FindDialogWhere([itemId](HWND window) { return FindById(window, itemId) != nullptr; });
+}
+
+HWND CProgramRun::FindDialogCalled(const std::wstring& caption) const
+{
+    return FindDialogWhere([&](HWND window) { return Text(window) == caption; });
 }
 
 HWND CProgramRun::WaitForDialogWith(int itemId, DWORD timeoutMs) const
 {
     HWND dialog = nullptr;
-    WaitFor([&] {
-        dialog = FindDialog();
-        return dialog && ::GetDlgItem(dialog, itemId);
-    }, timeoutMs);
-    return dialog && ::GetDlgItem(dialog, itemId) ? dialog : nullptr;
+    WaitFor([&] { return (dialog = FindDialogWith(itemId)) != nullptr; }, timeoutMs);
+    return dialog;
+}
+
+HWND CProgramRun::WaitForFileDialog(DWORD timeoutMs) const
+{
+    return WaitForDialogWith(kFileNameCombo, timeoutMs);
 }
 
 HWND CProgramRun::WaitForDialogSaying(const std::wstring& words, DWORD timeoutMs) const
@@ -414,43 +424,50 @@ HWND CProgramRun::WaitForDialogSaying(const std::wstring& words, DWORD timeoutMs
 
 bool CProgramRun::AddGalleryFolder(const std::wstring& folder) const
 {
+    HWND chooser = FolderChooserAt([this] { PostCommand(kAddGalleryFolder); },
+                                   folder.substr(folder.find_last_of(L'\\') + 1));
+    if (!chooser)
+        return false;
+    ::PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(chooser, IDOK)));
+    return WaitFor([&] {
+        HWND bar = GalleryBar();
+        return bar && ::IsWindowVisible(bar);
+    });
+}
+
+HWND CProgramRun::FolderChooserAt(const std::function<void()>& open, const std::wstring& leaf) const
+{
     // The chooser shows first at a folder of its own and moves to the one it
-    // was given later, under load noticeably so: OK waits until its name box
-    // names that folder, or another folder would be added. The chooser and
-    // its name box are looked for at every reading: the program may show
+    // was given later, under load noticeably so: it is taken once its name
+    // box names that folder, or another folder would be chosen. The chooser
+    // and its name box are looked for at every reading: the program may show
     // another dialog first, and the box a reading took before the chooser was
     // made whole would read empty for good. Wine's browser now and then stays
-    // at its own folder for good; the chooser is then cancelled (which adds
-    // nothing) and asked for again.
-    const std::wstring name = folder.substr(folder.find_last_of(L'\\') + 1);
+    // at its own folder for good; the chooser is then cancelled (which
+    // chooses nothing) and asked for again.
     std::wstring shown;
     HWND chooser = nullptr;
     auto named = [&] {
         chooser = FindDialogWith(L"SysTreeView32");
         HWND nameBox = chooser ? ::FindWindowExW(chooser, nullptr, L"Edit", nullptr) : nullptr;
         shown = nameBox ? Text(nameBox) : L"no chooser with a name box";
-        return nameBox && ::IsWindowEnabled(::GetDlgItem(chooser, IDOK)) && shown == name;
+        return nameBox && ::IsWindowEnabled(::GetDlgItem(chooser, IDOK)) && shown == leaf;
     };
     for (int attempt = 0; attempt < 3; ++attempt) {
-        PostCommand(kAddGalleryFolder);
-        if (WaitFor(named)) {
-            ::PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                           reinterpret_cast<LPARAM>(::GetDlgItem(chooser, IDOK)));
-            return WaitFor([&] {
-                HWND bar = GalleryBar();
-                return bar && ::IsWindowVisible(bar);
-            });
-        }
+        open();
+        if (WaitFor(named))
+            return chooser;
         std::fprintf(stderr, "The folder chooser stays at [%ls]; asking again\n", shown.c_str());
         if (!chooser)
             continue;
         ::PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                        reinterpret_cast<LPARAM>(::GetDlgItem(chooser, IDCANCEL)));
         if (!WaitFor([&] { return !::IsWindow(chooser); }))
-            return false;
+            return nullptr;
     }
-    std::fprintf(stderr, "The folder chooser shows [%ls], not [%ls]\n", shown.c_str(), name.c_str());
-    return false;
+    std::fprintf(stderr, "The folder chooser shows [%ls], not [%ls]\n", shown.c_str(), leaf.c_str());
+    return nullptr;
 }
 
 HWND CProgramRun::FindDialogWith(const wchar_t* controlClass) const

@@ -84,18 +84,33 @@ public:
     void PostCommand(UINT id) const;
     // A visible dialog (or message box) of the program, with words: the one
     // whose texts hold them, among any others it shows; null when none.
+    // Without words any one: for a wait until none shows, not for one to
+    // answer (the adding of pictures or a generation may show its progress
+    // window beside the dialog meant).
     HWND FindDialog(const std::wstring& words = std::wstring()) const;
     // A shown dialog of the program that holds a control of the class (the
     // folder chooser its tree); null when none.
     HWND FindDialogWith(const wchar_t* controlClass) const;
-    HWND WaitForDialog(DWORD timeoutMs = kProgramWaitMs) const;
+    // A shown dialog of the program that holds a control of the id at any
+    // depth (a file dialog its name box, a question its No), among any
+    // others it shows; null when none.
+    HWND FindDialogWith(int itemId) const;
+    // A shown dialog of the program with the caption, among any others it
+    // shows; null when none.
+    HWND FindDialogCalled(const std::wstring& caption) const;
+    // A shown dialog of the program that meets the condition, among any
+    // others it shows; null when none.
+    HWND FindDialogWhere(const std::function<bool(HWND)>& meets) const;
     // A visible top-level window of the program that is neither its main
     // window nor a dialog (an open popup menu); null when none.
     // With a class name, only a window of that class (a library popup menu
     // is "QMXPopupMenu").
     HWND FindPopup(const wchar_t* className = nullptr) const;
-    // A visible dialog of the program that has the item; null when none comes.
+    // A visible dialog of the program that has the item (FindDialogWith);
+    // null when none comes.
     HWND WaitForDialogWith(int itemId, DWORD timeoutMs = kProgramWaitMs) const;
+    // The file dialog a command opens (the one with the name box); null when none comes.
+    HWND WaitForFileDialog(DWORD timeoutMs = kProgramWaitMs) const;
     // A visible dialog of the program whose texts hold the words, among any
     // others it shows (a progress window); null when none comes.
     HWND WaitForDialogSaying(const std::wstring& words, DWORD timeoutMs = kProgramWaitMs) const;
@@ -107,6 +122,10 @@ public:
     // at the folder (the one the preferences open it at, without a final
     // backslash); true once the gallery bar shows.
     bool AddGalleryFolder(const std::wstring& folder) const;
+    // The folder chooser that open brings (a command, a menu item), once its
+    // name box names the folder leaf and its OK takes clicks; null when it
+    // never does in three tries (FindDialogWith its tree).
+    HWND FolderChooserAt(const std::function<void()>& open, const std::wstring& leaf) const;
     // The gallery bar, docked or in its floating frame; null when none.
     HWND GalleryBar() const;
     // A top-level window shown, on the test's desktop or another.

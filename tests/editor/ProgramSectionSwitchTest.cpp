@@ -7,6 +7,7 @@
 #include "ProgramInput.h"
 #include "ProgramRun.h"
 #include "SectionsReport.h"
+#include "UserInput.h"
 
 #include "tests/framework/KWTestFiles.h"
 #include "tests/support/TestJpegs.h"
@@ -85,6 +86,9 @@ TEST(ProgramSectionSwitch, TheNewSectionsPicturesComeBeforeItsTitleAndTheTitleOn
     ::ShowWindow(program.Main(), SW_MAXIMIZE);
     ::SetForegroundWindow(program.Main());
     edtest::PointerKept kept;
+    // The tree's items are clicked where the maximised window has them.
+    RECT treePlace;
+    ASSERT_TRUE(edtest::SettledPlace(program, tree, treePlace));
     const LPARAM root = ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
     const std::vector<LPARAM> sections = edtest::TreeChildren(tree, root);
     ASSERT_EQ(2u, sections.size());

@@ -337,7 +337,8 @@ std::wstring AnswerUntilShown(const CProgramRun& program)
 {
     std::wstring said;
     HWND dialog = nullptr;
-    while (edtest::WaitFor([&] { return TreeCount(program) == 2 || (dialog = program.FindDialog()) != nullptr; }) &&
+    // Each message by its OK: the load's progress window has none.
+    while (edtest::WaitFor([&] { return TreeCount(program) == 2 || (dialog = program.FindDialogWith(IDOK)) != nullptr; }) &&
            TreeCount(program) != 2) {
         said += CProgramRun::DialogText(dialog) + L"\n";
         wchar_t line[2048] = {};
@@ -541,11 +542,14 @@ TEST(ProgramSharedStore, WithoutItsFolderTheStoreTakesTheTemporaryOneAndWithNoFo
         }
         CProgramRun fresh;
         ASSERT_TRUE(fresh.Start());
-        HWND wizard = nullptr;
-        while (edtest::WaitFor([&] { return (wizard = fresh.FindDialog()) != nullptr; }) &&
-               !CProgramRun::FindById(wizard, kWizardPicture)) {
-            ::PostMessageW(wizard, WM_COMMAND, IDOK, 0);  // the store's and the templates' warnings
-            ASSERT_TRUE(edtest::WaitFor([&] { return !CProgramRun::IsShown(wizard); }));
+        HWND wizard = nullptr, warning = nullptr;
+        while (edtest::WaitFor([&] {
+                   return (wizard = fresh.FindDialogWith(kWizardPicture)) != nullptr ||
+                          (warning = fresh.FindDialogWith(IDOK)) != nullptr;
+               }) &&
+               !wizard) {
+            ::PostMessageW(warning, WM_COMMAND, IDOK, 0);  // the store's and the templates' warnings
+            ASSERT_TRUE(edtest::WaitFor([&] { return !CProgramRun::IsShown(warning); }));
         }
         ::SetForegroundWindow(wizard);
         for (int button : {kWizardNext, kWizardNext, kWizardFinish}) {

@@ -153,7 +153,7 @@ TEST(ProgramStart, CommandLineOpensReportsOnlyAndReportsUnreadableOnes)
         CProgramRun program;
         ASSERT_TRUE(program.Start(L"\"" + c.argument + L"\""));
         if (!c.message.empty()) {
-            HWND box = program.WaitForDialog();
+            HWND box = program.WaitForDialogSaying(c.message);
             ASSERT_NE(nullptr, box);
             EXPECT_EQ(L"OstraTallier", CProgramRun::Text(box));
             EXPECT_EQ(c.message, CProgramRun::DialogText(box));
@@ -192,7 +192,7 @@ TEST(ProgramStart, OpenActivatesAnOpenReportInOtherCaseAndATemplateGivesTheNextU
     const std::string template_ = ReadFileBytes(files.reportTemplate);
     program.Command(32806);
     program.PostCommand(57603);
-    HWND save = program.WaitForDialog();
+    HWND save = program.WaitForDialogWith(IDCANCEL);
     ASSERT_NE(nullptr, save);
     EXPECT_NE(nullptr, CProgramRun::FindById(save, 0x47C)) << "a file dialog, not a message";
     ::PostMessageW(save, WM_COMMAND, IDCANCEL, 0);
@@ -212,7 +212,7 @@ TEST(ProgramStart, OpenModeReopensTheLastFileOrAsksAndAsksOnEveryLaterOpen)
         CProgramRun program;
         ASSERT_TRUE(program.Start());
         if (!known) {
-            HWND dialog = program.WaitForDialog();
+            HWND dialog = program.WaitForFileDialog();
             ASSERT_NE(nullptr, dialog);
             CProgramRun::AnswerFileDialog(dialog, files.document);
         }
@@ -228,7 +228,7 @@ TEST(ProgramStart, UnregisterReportsAndEnds)
 {
     CProgramRun program;
     ASSERT_TRUE(program.Start(L"/Unregister"));
-    HWND box = program.WaitForDialog();
+    HWND box = program.WaitForDialogSaying(L"System registry entries");
     ASSERT_NE(nullptr, box);
     EXPECT_EQ(L"System registry entries have been removed and the INI file (if any) was deleted.",
               CProgramRun::DialogText(box));
@@ -337,22 +337,22 @@ TEST(ProgramStart, AFailedOpenOrSaveAsLeavesTheCaptionOfTheOpenReport)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         program.PostCommand(c.command);
-        HWND dialog = program.WaitForDialog();
+        HWND dialog = program.WaitForFileDialog();
         ASSERT_NE(nullptr, dialog);
         CProgramRun::AnswerFileDialog(dialog, c.path);
         // The error (and for an existing file the question to replace it) are
-        // answered; the file dialog going and the load's progress window are passed over.
+        // answered: a box with Yes or OK and no name box (the file dialog
+        // going has one, the load's progress window no button).
         for (int answered = 0; answered < c.boxes; ++answered) {
             HWND box = nullptr;
-            UINT answer = 0;
             ASSERT_TRUE(edtest::WaitFor([&] {
-                box = program.FindDialog();
-                answer = !box || (box == dialog && ::IsWindow(dialog)) ? 0
-                         : ::GetDlgItem(box, IDYES)                    ? IDYES
-                         : ::GetDlgItem(box, IDOK)                     ? IDOK
-                                                                       : 0;
-                return answer != 0;
+                box = program.FindDialogWhere([](HWND shown) {
+                    return (::GetDlgItem(shown, IDYES) || ::GetDlgItem(shown, IDOK)) &&
+                           !CProgramRun::FindById(shown, kFileNameCombo);
+                });
+                return box != nullptr;
             })) << "box " << answered + 1 << " of " << c.boxes;
+            const UINT answer = ::GetDlgItem(box, IDYES) ? IDYES : IDOK;
             ::PostMessageW(box, WM_COMMAND, answer, 0);
             ASSERT_TRUE(edtest::WaitFor([&] { return !::IsWindow(box); }));
         }

@@ -100,6 +100,24 @@ inline bool InputTaken(HWND window)
            ::IsWindow(window);
 }
 
+// The window's place once the program has laid its windows out anew (after
+// the main window was maximised): the same at two readings, each after the
+// program answered and painted the window, which comes after the layout it
+// had been given to do.
+inline bool SettledPlace(const CProgramRun& program, HWND window, RECT& place)
+{
+    RECT before = {-1, -1, -1, -1};
+    return WaitFor([&] {
+        Answers(program.Main());
+        if (!InputTaken(window))
+            return false;
+        ::GetWindowRect(window, &place);
+        const bool same = ::EqualRect(&before, &place) != FALSE;
+        before = place;
+        return same;
+    });
+}
+
 // The popup the input brings, given once the program can take it (ready):
 // the program's popup menu, the same at two readings with the program's
 // input (to the window's top window) taken in between; null when none came.
@@ -317,9 +335,11 @@ inline bool PrintByKeys(const CProgramRun& program)
     if (!ReadyForKeys(program))
         return false;
     PressChord(VK_CONTROL, 'P');
-    HWND print = program.WaitForDialog();
-    if (!print)
+    HWND print = program.WaitForDialogSaying(kPrintCopies);
+    if (!print) {
+        std::fprintf(stderr, "no print dialog came; the program shows:%ls\n", program.Shows().c_str());
         return false;
+    }
     // The dialog fills its printer list once shown: OK is clicked when it is done.
     ::WaitForInputIdle(program.Process(), 15000);
     ClickWindow(::GetDlgItem(print, IDOK));

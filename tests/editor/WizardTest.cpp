@@ -92,8 +92,7 @@ public:
     }
     HWND WizardSheet() const
     {
-        HWND dialog = m_program.FindDialog();
-        return dialog && CProgramRun::FindById(dialog, 1029) ? dialog : nullptr;
+        return m_program.FindDialogWith(1029);
     }
     HWND Sheet() const { return m_sheet; }
     HWND Page() const { return reinterpret_cast<HWND>(::SendMessageW(m_sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
@@ -110,16 +109,10 @@ public:
     }
     // Clicks the button and waits for its answer (commands that open no dialog).
     void ClickNow(int id) const { ::SendMessageW(Item(id), BM_CLICK, 0, 0); }
-    // A message box or file dialog the wizard opened over itself.
-    HWND WaitForBox(DWORD timeoutMs = 15000) const
-    {
-        HWND box = nullptr;
-        edtest::WaitFor([&] {
-            box = m_program.FindDialog();
-            return box && box != m_sheet;
-        }, timeoutMs);
-        return box != m_sheet ? box : nullptr;
-    }
+    // The file dialog the wizard opened over itself.
+    HWND WaitForFiles() const { return m_program.WaitForFileDialog(15000); }
+    // The message box the wizard opened over itself, by its words.
+    HWND WaitForBox(const std::wstring& words) const { return m_program.WaitForDialogSaying(words, 15000); }
     void Screenshot(const wchar_t* name) const { test_support::WriteWindowScreenshot(m_sheet, name); }
 
 private:
@@ -168,11 +161,11 @@ TEST(Wizard, FirstPageListsChecksAndRemovesTemplates)
     for (wchar_t& c : again)
         c = static_cast<wchar_t>(::towupper(c));
     wizard.Click(1007);
-    HWND files = wizard.WaitForBox();
+    HWND files = wizard.WaitForFiles();
     ASSERT_NE(nullptr, files);
     CProgramRun::AnswerFileDialog(files, again);
-    HWND box = nullptr;
-    ASSERT_TRUE(edtest::WaitFor([&] { return (box = wizard.WaitForBox()) && box != files; }));
+    HWND box = wizard.WaitForBox(L"This template already exists!");
+    ASSERT_NE(nullptr, box);
     EXPECT_EQ(L"This template already exists!\n" + again, CProgramRun::DialogText(box));
     ::PostMessageW(box, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(edtest::WaitFor([&] { return program.FindDialog() == wizard.Sheet(); }));
@@ -181,7 +174,7 @@ TEST(Wizard, FirstPageListsChecksAndRemovesTemplates)
     // A template that is not there keeps the wizard on its page.
     ::SendMessageW(list, LB_SETCURSEL, 2, 0);
     wizard.Press(PSBTN_NEXT);
-    box = wizard.WaitForBox();
+    box = wizard.WaitForBox(L"Cannot open file ");
     ASSERT_NE(nullptr, box);
     EXPECT_EQ(L"Cannot open file " + missing, CProgramRun::DialogText(box));
     ::PostMessageW(box, WM_COMMAND, IDOK, 0);
@@ -393,7 +386,7 @@ TEST(Wizard, BuildsTheStructureAndImagesAndFinishesWithThemInANewReport)
     EXPECT_EQ(nullptr, TreeView_GetEditControl(tree));
     for (const std::wstring& picture : pictures) {
         wizard.Click(1016);
-        HWND files = wizard.WaitForBox();
+        HWND files = wizard.WaitForFiles();
         ASSERT_NE(nullptr, files);
         CProgramRun::AnswerFileDialog(files, picture);
         ASSERT_TRUE(edtest::WaitFor([&] { return program.FindDialog() == wizard.Sheet(); }));
@@ -425,7 +418,7 @@ TEST(Wizard, BuildsTheStructureAndImagesAndFinishesWithThemInANewReport)
     EXPECT_EQ(L"Report[B[New Section] Alpha New Section]", TreeShape(process, reportTree));
     const std::wstring saved = folder.Path() + L"Saved.otd";
     program.PostCommand(57604);
-    HWND save = program.WaitForDialog();
+    HWND save = program.WaitForFileDialog();
     ASSERT_NE(nullptr, save);
     CProgramRun::AnswerFileDialog(save, saved);
     ASSERT_TRUE(edtest::WaitFor([&] { return ::GetFileAttributesW(saved.c_str()) != INVALID_FILE_ATTRIBUTES; }));
@@ -463,7 +456,7 @@ TEST(Wizard, AnEmptyListKeepsTheFirstPageWithAWordAndACancelAtStartLeavesNoRepor
     EXPECT_FALSE(::IsWindowEnabled(wizard.Item(1008)));
     // Next without a template stays on the page and says what it waits for.
     wizard.Press(PSBTN_NEXT);
-    HWND box = wizard.WaitForBox();
+    HWND box = wizard.WaitForBox(L"Choose the report template");
     ASSERT_NE(nullptr, box);
     EXPECT_EQ(L"Choose the report template of the new report in the list, or add one with \"Add Template\".",
               CProgramRun::DialogText(box));
