@@ -367,39 +367,53 @@ TEST_F(RasterLibrary, APictureWhoseFileChangedSinceItsCheckIsCheckedAgain)
     }
 }
 
-// Two reads around a change of the file, the older one's image put in first:
-// each cache ends with the file as it is, and a look finds nothing to renew.
+// Two reads around a change of the file, the older one's image put in first
+// or last: each cache ends with the file as it is, a look finds nothing to
+// renew, and the file is noted as seen as it is, never as it was before.
 TEST_F(RasterLibrary, OfTwoReadsAroundAChangeTheCacheKeepsTheFileAsItIs)
 {
     for (const bool previews : {false, true}) {
-        SCOPED_TRACE(previews ? "previews" : "thumbnails");
-        const wchar_t* name = previews ? L"preview.bmp" : L"thumbnail.bmp";
-        const uint32_t id = IdOf(folder.Write(name, MakeBitmapFile(40, 30)));
-        CKWImageCache& cache = previews ? lib->GetPreviewCache() : lib->GetThumbnailCache();
-        const auto read = [&] { return previews ? lib->GetPreviewImage(id) : lib->GetThumbnail(id); };
-        // The older read, once it has read, changes the file and starts a newer
-        // read, which puts its image in after the older one's.
-        std::promise<void> newerRead, olderIn;
-        std::future<void> newerHasRead = newerRead.get_future(), olderIsIn = olderIn.get_future();
-        const std::thread::id older = std::this_thread::get_id();
-        std::thread newer;
-        cache.SetTestReadPause([&](uint32_t) {
-            if (std::this_thread::get_id() != older) {
-                newerRead.set_value();
-                olderIsIn.wait();
-                return;
+        for (const bool olderLast : {false, true}) {
+            SCOPED_TRACE(std::string(previews ? "previews" : "thumbnails") + (olderLast ? ", older last" : ""));
+            const std::wstring name =
+                std::wstring(previews ? L"preview" : L"thumbnail") + (olderLast ? L" 2.bmp" : L".bmp");
+            const std::wstring path = folder.Write(name.c_str(), MakeBitmapFile(40, 30));
+            const uint32_t id = IdOf(path);
+            CKWImageCache& cache = previews ? lib->GetPreviewCache() : lib->GetThumbnailCache();
+            const auto read = [&] { return previews ? lib->GetPreviewImage(id) : lib->GetThumbnail(id); };
+            // The older read, once it has read, changes the file and starts a
+            // newer read, which puts its image in after the older one's, or
+            // before it when the older one ends last.
+            std::promise<void> newerRead, olderIn;
+            std::future<void> newerHasRead = newerRead.get_future(), olderIsIn = olderIn.get_future();
+            const std::thread::id older = std::this_thread::get_id();
+            std::thread newer;
+            cache.SetTestReadPause([&](uint32_t) {
+                if (std::this_thread::get_id() != older) {
+                    if (!olderLast) {
+                        newerRead.set_value();
+                        olderIsIn.wait();
+                    }
+                    return;
+                }
+                folder.Write(name.c_str(), MakeBitmapFile(60, 20));
+                newer = std::thread(read);
+                if (olderLast)
+                    newer.join();
+                else
+                    newerHasRead.wait();
+            });
+            read();
+            if (!olderLast) {
+                olderIn.set_value();
+                newer.join();
             }
-            folder.Write(name, MakeBitmapFile(60, 20));
-            newer = std::thread(read);
-            newerHasRead.wait();
-        });
-        read();
-        olderIn.set_value();
-        newer.join();
-        cache.SetTestReadPause(nullptr);
-        const KWSharedRasterImage kept = read();
-        ASSERT_NE(nullptr, kept);
-        EXPECT_TRUE(HasPattern(kept.get(), 60, 20)) << kept->width << " x " << kept->height;
-        EXPECT_FALSE(lib->RefreshIfChanged(id)) << "what is kept is of the file as it is";
+            cache.SetTestReadPause(nullptr);
+            const KWSharedRasterImage kept = read();
+            ASSERT_NE(nullptr, kept);
+            EXPECT_TRUE(HasPattern(kept.get(), 60, 20)) << kept->width << " x " << kept->height;
+            EXPECT_FALSE(lib->RefreshIfChanged(id)) << "what is kept is of the file as it is";
+            EXPECT_TRUE(lib->GetSeenStamp(id) == CKWRasterLib::StampOf(path.c_str())) << "seen as it is";
+        }
     }
 }
