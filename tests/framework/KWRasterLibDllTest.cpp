@@ -369,51 +369,46 @@ TEST_F(RasterLibrary, APictureWhoseFileChangedSinceItsCheckIsCheckedAgain)
 
 // Two reads around a change of the file, the older one's image put in first
 // or last: each cache ends with the file as it is, a look finds nothing to
-// renew, and the file is noted as seen as it is, never as it was before.
+// renew, and the file is seen as it is, never again as it was.
 TEST_F(RasterLibrary, OfTwoReadsAroundAChangeTheCacheKeepsTheFileAsItIs)
 {
-    for (const bool previews : {false, true}) {
-        for (const bool olderLast : {false, true}) {
-            SCOPED_TRACE(std::string(previews ? "previews" : "thumbnails") + (olderLast ? ", older last" : ""));
-            const std::wstring name =
-                std::wstring(previews ? L"preview" : L"thumbnail") + (olderLast ? L" 2.bmp" : L".bmp");
-            const std::wstring path = folder.Write(name.c_str(), MakeBitmapFile(40, 30));
-            const uint32_t id = IdOf(path);
-            CKWImageCache& cache = previews ? lib->GetPreviewCache() : lib->GetThumbnailCache();
-            const auto read = [&] { return previews ? lib->GetPreviewImage(id) : lib->GetThumbnail(id); };
-            // The older read, once it has read, changes the file and starts a
-            // newer read, which puts its image in after the older one's, or
-            // before it when the older one ends last.
-            std::promise<void> newerRead, olderIn;
-            std::future<void> newerHasRead = newerRead.get_future(), olderIsIn = olderIn.get_future();
-            const std::thread::id older = std::this_thread::get_id();
-            std::thread newer;
-            cache.SetTestReadPause([&](uint32_t) {
-                if (std::this_thread::get_id() != older) {
-                    if (!olderLast) {
-                        newerRead.set_value();
-                        olderIsIn.wait();
-                    }
-                    return;
+    const wchar_t* const names[] = {L"thumbnail.bmp", L"preview.bmp", L"thumbnail 2.bmp", L"preview 2.bmp"};
+    for (const int road : {0, 1, 2, 3}) {
+        const bool previews = road & 1, olderLast = road & 2;
+        SCOPED_TRACE(road);
+        const wchar_t* name = names[road];
+        const std::wstring path = folder.Write(name, MakeBitmapFile(40, 30));
+        const uint32_t id = IdOf(path);
+        CKWImageCache& cache = previews ? lib->GetPreviewCache() : lib->GetThumbnailCache();
+        const auto read = [&] { return previews ? lib->GetPreviewImage(id) : lib->GetThumbnail(id); };
+        // The older read, once it has read, changes the file and starts a newer
+        // read, which puts its image in after the older one's, or before it
+        // when the older one ends last.
+        std::promise<void> newerRead, olderIn;
+        std::future<void> newerHasRead = newerRead.get_future(), olderIsIn = olderIn.get_future();
+        const std::thread::id older = std::this_thread::get_id();
+        std::thread newer;
+        cache.SetTestReadPause([&](uint32_t) {
+            if (std::this_thread::get_id() != older) {
+                if (!olderLast) {
+                    newerRead.set_value();
+                    olderIsIn.wait();
                 }
-                folder.Write(name.c_str(), MakeBitmapFile(60, 20));
-                newer = std::thread(read);
-                if (olderLast)
-                    newer.join();
-                else
-                    newerHasRead.wait();
-            });
-            read();
-            if (!olderLast) {
-                olderIn.set_value();
-                newer.join();
+                return;
             }
-            cache.SetTestReadPause(nullptr);
-            const KWSharedRasterImage kept = read();
-            ASSERT_NE(nullptr, kept);
-            EXPECT_TRUE(HasPattern(kept.get(), 60, 20)) << kept->width << " x " << kept->height;
-            EXPECT_FALSE(lib->RefreshIfChanged(id)) << "what is kept is of the file as it is";
-            EXPECT_TRUE(lib->GetSeenStamp(id) == CKWRasterLib::StampOf(path.c_str())) << "seen as it is";
-        }
+            folder.Write(name, MakeBitmapFile(60, 20));
+            newer = std::thread(read);
+            olderLast ? newer.join() : newerHasRead.wait();
+        });
+        read();
+        olderIn.set_value();
+        if (newer.joinable())
+            newer.join();
+        cache.SetTestReadPause(nullptr);
+        const KWSharedRasterImage kept = read();
+        ASSERT_NE(nullptr, kept);
+        EXPECT_TRUE(HasPattern(kept.get(), 60, 20)) << kept->width << " x " << kept->height;
+        EXPECT_FALSE(lib->RefreshIfChanged(id)) << "what is kept is of the file as it is";
+        EXPECT_TRUE(lib->GetSeenStamp(id) == CKWRasterLib::StampOf(path.c_str()));
     }
 }
