@@ -544,10 +544,7 @@ void CTalControlsWnd::ShowImage(int index, bool onlyIfChanged)
     m_titleEdit.Enable(true);
     m_titleEdit.SetText(picture->GetTitle());
     LookAtFile(data->GetPictureId());
-    if (KWSharedRasterImage cached = g_rasterLib.GetPreviewImage(data->GetPictureId())) {
-        KWRasterImagePtr display(MakeDisplayImage(cached.get(), *picture));
-        m_preview.SetImage(display ? display.get() : cached.get());
-    }
+    ShowInPreview(*picture);
     EnableNavigation(index > 0, index < count - 1);
     m_preview.Invalidate();
     UpdateImageButtons();

@@ -19,6 +19,7 @@
 #include "editor/TalPaneWnd.h"
 #include "editor/TalPictureChecks.h"
 #include "editor/TalPictureReading.h"
+#include "framework/KWPictureCopy.h"
 #include "framework/KWRasterImage.h"
 #include "framework/KWThreadOwner.h"
 #include "framework/KWTimerIFace.h"
@@ -175,15 +176,20 @@ private:
     // True when the box holds a title the user typed since it was filled,
     // other than the current item's; the title goes to text.
     bool TitleTyped(CString& text);
-    // The cached thumbnail of the picture (or the one given) made into its
-    // display image; the item is repainted where the list shows it.
+    // The cached thumbnail of the picture (or the one given, read from the
+    // file in the state stamp) made into its display image; the item is
+    // repainted where the list shows it.
     void SetItemImage(int index, const CTalPicture& picture);
-    void SetItemImage(int index, const CTalPicture& picture, const KWSharedRasterImage& thumbnail);
+    void SetItemImage(int index, const CTalPicture& picture, const KWSharedRasterImage& thumbnail,
+                      const KWFileStamp& stamp);
+    // The picture's cached preview image made into its display image in the preview picture.
+    void ShowInPreview(const CTalPicture& picture);
     // True when some of the item shows in the list; with itemRect, the
     // item's rectangle goes there.
     bool IsItemInView(int index, RECT* itemRect = nullptr);
-    // A thumbnail that came for items out of view, put in at the next tick.
-    void DeferThumbnail(uint32_t pictureId);
+    // A thumbnail that came for items out of view, put in at the next tick;
+    // one of another state than now is taken anew.
+    void DeferThumbnail(uint32_t pictureId, const KWFileStamp& now);
     // The deferred thumbnails, for a tick's share of time.
     void ShowDeferredThumbnails();
     void DropDeferredThumbnails();
@@ -193,11 +199,16 @@ private:
     // The indices of the items the list shows (some of each), in order.
     std::vector<int> ItemsInView(const CTalPictureList& pictures);
     // Looks at the picture's file once since the section was last shown:
-    // one changed since it was read is shown anew, as the file now is.
+    // whatever shows it as it was before a change (though another view's
+    // look or read took the change in first) is shown as the file now is.
     void LookAtFile(uint32_t pictureId);
-    // The items that show the picture's thumbnail, and the preview and the
-    // status bar where it is the current picture, show it as read anew.
-    void ShowRenewed(uint32_t pictureId);
+    // The items of the picture, and the preview, that show another state of
+    // its file than now show it anew; with fill, the items still without a
+    // thumbnail get it too (the loading thread's answer). The status bar's
+    // line follows when anything was renewed or dropped.
+    void ShowAsFileIs(uint32_t pictureId, const KWFileStamp& now, bool fill, bool dropped);
+    // The items part of that; true when an item that showed another state was renewed.
+    bool RenewItems(uint32_t pictureId, const KWFileStamp& now, bool fill);
     // Starts a loading thread for the pictures; the earlier ones stop first.
     // It also checks the files of the added pictures not checked yet.
     void StartLoading(const CTalPictureList& pictures);
@@ -222,6 +233,9 @@ private:
     CKWBitmapControl m_preview;
     CTalDocFrame* m_frame = nullptr;
     int m_currentIndex = -1;
+    // The picture the preview shows (0: none) and the state of its file it was read from.
+    uint32_t m_previewId = 0;
+    KWFileStamp m_previewStamp;
     bool m_notifications = true;
     bool m_thumbnailsMode = true;
     UINT m_dragTimer = 0;
@@ -234,7 +248,11 @@ private:
     CTalPictureReading m_reading;
     // Thumbnails that came for items out of view, by picture id, in the
     // order they came; held, so that the cache may let them go meanwhile.
-    std::map<uint32_t, KWSharedRasterImage> m_deferred;
+    struct Deferred {
+        KWSharedRasterImage thumbnail;
+        KWFileStamp stamp;
+    };
+    std::map<uint32_t, Deferred> m_deferred;
     std::deque<uint32_t> m_deferredOrder;
     bool m_deferredTimer = false;
     // The pictures whose files were looked at since the section was last

@@ -116,22 +116,38 @@ void CTalControlsWnd::FadeTowardsWhite(KWRasterImage& image)
 
 void CTalControlsWnd::SetItemImage(int index, const CTalPicture& picture)
 {
-    SetItemImage(index, picture, g_rasterLib.GetThumbnail(static_cast<uint32_t>(picture.GetPictureId())));
+    KWFileStamp stamp;
+    KWSharedRasterImage thumbnail = g_rasterLib.GetThumbnail(static_cast<uint32_t>(picture.GetPictureId()), &stamp);
+    SetItemImage(index, picture, thumbnail, stamp);
 }
 
-void CTalControlsWnd::SetItemImage(int index, const CTalPicture& picture, const KWSharedRasterImage& thumbnail)
+void CTalControlsWnd::SetItemImage(int index, const CTalPicture& picture, const KWSharedRasterImage& thumbnail,
+                                   const KWFileStamp& stamp)
 {
     if (!thumbnail)
         return;
     KWRasterImagePtr display(MakeDisplayImage(thumbnail.get(), picture));
     m_list.ReplaceImage(index, display ? display.get() : thumbnail.get());
     if (auto* data = dynamic_cast<CTalImageViewData*>(m_list.GetItemData(index)))
-        data->SetShowsThumbnail();
+        data->SetShownStamp(stamp);
     // An item out of view is painted when it comes into view: each
     // invalidation costs a call to the system.
     RECT rect = {};
     if (IsItemInView(index, &rect))
         m_list.InvalidateRect(rect);
+}
+
+void CTalControlsWnd::ShowInPreview(const CTalPicture& picture)
+{
+    const uint32_t id = static_cast<uint32_t>(picture.GetPictureId());
+    KWFileStamp stamp;
+    KWSharedRasterImage cached = g_rasterLib.GetPreviewImage(id, &stamp);
+    if (!cached)
+        return;
+    KWRasterImagePtr display(MakeDisplayImage(cached.get(), picture));
+    m_preview.SetImage(display ? display.get() : cached.get());
+    m_previewId = id;
+    m_previewStamp = stamp;
 }
 
 bool CTalControlsWnd::IsItemInView(int index, RECT* itemRect)
@@ -145,12 +161,15 @@ bool CTalControlsWnd::IsItemInView(int index, RECT* itemRect)
     return ::IntersectRect(&shown, &rect, &client) != FALSE;
 }
 
-void CTalControlsWnd::DeferThumbnail(uint32_t pictureId)
+void CTalControlsWnd::DeferThumbnail(uint32_t pictureId, const KWFileStamp& now)
 {
-    if (m_deferred.count(pictureId))
+    auto known = m_deferred.find(pictureId);
+    if (known != m_deferred.end() && known->second.stamp == now)
         return;
-    m_deferred[pictureId] = g_rasterLib.GetThumbnail(pictureId);
-    m_deferredOrder.push_back(pictureId);
+    Deferred& deferred = m_deferred[pictureId];
+    deferred.thumbnail = g_rasterLib.GetThumbnail(pictureId, &deferred.stamp);
+    if (known == m_deferred.end())
+        m_deferredOrder.push_back(pictureId);
     if (!m_deferredTimer && m_hWnd)
         m_deferredTimer = ::SetTimer(m_hWnd, kDeferredTimer, kDeferredTickMs, nullptr) != 0;
 }
@@ -162,7 +181,7 @@ void CTalControlsWnd::ShowDeferredThumbnails()
     while (section && !m_deferredOrder.empty() && ::GetTickCount() - start < kDeferredShareMs) {
         const uint32_t id = m_deferredOrder.front();
         m_deferredOrder.pop_front();
-        const KWSharedRasterImage thumbnail = m_deferred[id];
+        const Deferred deferred = m_deferred[id];
         m_deferred.erase(id);
         const CTalPictureList& pictures = section->GetPictures();
         const int count = std::min(m_list.GetItemCount(), static_cast<int>(pictures.size()));
@@ -171,8 +190,8 @@ void CTalControlsWnd::ShowDeferredThumbnails()
             if (!picture || static_cast<uint32_t>(picture->GetPictureId()) != id)
                 continue;
             auto* data = dynamic_cast<CTalImageViewData*>(m_list.GetItemData(i));
-            if (data && data->GetPictureId() == id && !data->ShowsThumbnail())
-                SetItemImage(i, *picture, thumbnail);
+            if (data && data->GetPictureId() == id && !data->ShowsFileAs(deferred.stamp))
+                SetItemImage(i, *picture, deferred.thumbnail, deferred.stamp);
         }
     }
     if (!section || m_deferredOrder.empty())
@@ -238,32 +257,53 @@ void CTalControlsWnd::LookAgain()
 
 void CTalControlsWnd::LookAtFile(uint32_t pictureId)
 {
-    if (m_looked.insert(pictureId).second && g_rasterLib.RefreshIfChanged(pictureId))
-        ShowRenewed(pictureId);
+    if (pictureId == 0 || !m_looked.insert(pictureId).second)
+        return;
+    KWFileStamp now;
+    const bool dropped = g_rasterLib.RefreshIfChanged(pictureId, &now);
+    ShowAsFileIs(pictureId, now, false, dropped);
 }
 
-void CTalControlsWnd::ShowRenewed(uint32_t pictureId)
+void CTalControlsWnd::ShowAsFileIs(uint32_t pictureId, const KWFileStamp& now, bool fill, bool dropped)
+{
+    const bool renewed = RenewItems(pictureId, now, fill);
+    if (!m_thumbnailsMode && m_previewId == pictureId && m_previewStamp != now)
+        ShowImage(m_currentIndex, false);
+    else if (renewed || dropped)
+        ShowImageProperties();
+}
+
+bool CTalControlsWnd::RenewItems(uint32_t pictureId, const KWFileStamp& now, bool fill)
 {
     CTalSection* section = GetSection();
     if (!section)
-        return;
+        return false;
     const CTalPictureList& pictures = section->GetPictures();
     const int count = std::min(m_list.GetItemCount(), static_cast<int>(pictures.size()));
-    bool current = false;
+    KWSharedRasterImage thumbnail;
+    KWFileStamp stamp;
+    bool renewed = false;
     for (int i = 0; i < count; ++i) {
         const CKWRefPtr<CTalPicture>& picture = pictures[static_cast<size_t>(i)];
         if (!picture || static_cast<uint32_t>(picture->GetPictureId()) != pictureId)
             continue;
-        // An item still without its thumbnail gets it from the loading thread.
         auto* data = dynamic_cast<CTalImageViewData*>(m_list.GetItemData(i));
-        if (data && data->GetPictureId() == pictureId && data->ShowsThumbnail())
-            SetItemImage(i, *picture);
-        current = current || i == m_currentIndex;
+        if (!data || data->GetPictureId() != pictureId || data->ShowsFileAs(now) ||
+            !(fill || data->ShowsThumbnail()))
+            continue;
+        renewed = renewed || data->ShowsThumbnail();
+        // One out of view gets it at a later tick: when the cache holds a
+        // big section's thumbnails their messages come all at once, and the
+        // windows would answer only once every one was made.
+        if (!IsItemInView(i)) {
+            DeferThumbnail(pictureId, now);
+            continue;
+        }
+        if (!thumbnail)
+            thumbnail = g_rasterLib.GetThumbnail(pictureId, &stamp);
+        SetItemImage(i, *picture, thumbnail, stamp);
     }
-    if (!m_thumbnailsMode && current)
-        ShowImage(m_currentIndex, false);
-    else
-        ShowImageProperties();
+    return renewed;
 }
 
 void CTalControlsWnd::StopLoading()
@@ -313,6 +353,7 @@ void CTalControlsWnd::LoadSectionImages(const CTalPictureList& pictures)
         if (m_reading.IsActive())
             StartLoading(pictures);
         m_preview.SetImage(nullptr);
+        m_previewId = 0;
         if (!m_thumbnailsMode) {
             m_titleEdit.Enable(false);
             m_titleEdit.SetText(CString());
@@ -326,10 +367,7 @@ void CTalControlsWnd::LoadSectionImages(const CTalPictureList& pictures)
             m_titleEdit.SetText(pictures.front()->GetTitle());
             const uint32_t id = static_cast<uint32_t>(pictures.front()->GetPictureId());
             LookAtFile(id);
-            if (KWSharedRasterImage cached = g_rasterLib.GetPreviewImage(id)) {
-                KWRasterImagePtr display(MakeDisplayImage(cached.get(), *pictures.front()));
-                m_preview.SetImage(display ? display.get() : cached.get());
-            }
+            ShowInPreview(*pictures.front());
         }
         for (const CKWRefPtr<CTalPicture>& picture : pictures) {
             const uint32_t id = picture ? static_cast<uint32_t>(picture->GetPictureId()) : 0;
@@ -374,6 +412,7 @@ void CTalControlsWnd::InsertImages(const CTalPictureList& pictures, const CTalPo
         // is not comes from a loading thread, so that a drop of many files
         // shows its titles at once.
         bool missing = false;
+        std::vector<std::pair<uint32_t, KWFileStamp>> shown;
         for (int position : indices) {
             if (position < 0 || position >= static_cast<int>(pictures.size()) || !pictures[position])
                 continue;
@@ -381,16 +420,25 @@ void CTalControlsWnd::InsertImages(const CTalPictureList& pictures, const CTalPo
             m_list.BeginAddItems(1, position);
             const uint32_t id = static_cast<uint32_t>(picture.GetPictureId());
             LookAtFile(id);
-            KWSharedRasterImage cached = g_rasterLib.FindThumbnail(id) ? g_rasterLib.GetThumbnail(id) : nullptr;
+            KWFileStamp stamp;
+            KWSharedRasterImage cached = g_rasterLib.FindThumbnail(id) ? g_rasterLib.GetThumbnail(id, &stamp) : nullptr;
             KWRasterImagePtr display(cached ? MakeDisplayImage(cached.get(), picture) : nullptr);
-            m_list.SetItem(position, picture.GetTitle(), display ? display.get() : cached.get(),
-                           new CTalImageViewData(id));
+            auto* data = new CTalImageViewData(id);
+            if (cached) {
+                data->SetShownStamp(stamp);
+                shown.emplace_back(id, stamp);
+            }
+            m_list.SetItem(position, picture.GetTitle(), display ? display.get() : cached.get(), data);
             missing = missing || !cached;
             m_list.EndAddItems();
             // The current index keeps naming the picture whose title the box shows.
             if (m_currentIndex >= 0 && position <= m_currentIndex)
                 ++m_currentIndex;
         }
+        // Items that showed the pictures before (a picture dropped beside
+        // itself) show the state of the file the new ones show.
+        for (const auto& picture : shown)
+            RenewItems(picture.first, picture.second, false);
         if (missing)
             StartLoading(pictures);
     }
@@ -435,35 +483,18 @@ LRESULT CTalControlsWnd::OnImageItemLoaded(WPARAM pictureId, LPARAM result)
             document->ReportPictureProblems(checked, true);
         return 1;
     }
-    m_reading.OnThumbnailRead(static_cast<uint32_t>(pictureId));
-    m_looked.insert(static_cast<uint32_t>(pictureId));
-    // Items that showed the picture before the thread found its file changed.
-    if (result == CTalPicThreadWin::kRenewed)
-        ShowRenewed(static_cast<uint32_t>(pictureId));
-    const int count = m_list.GetItemCount();
-    CTalSection* section = GetSection();
-    if (!section)
-        return 1;
-    // The section's pictures are looked through in memory; only an item whose
-    // picture has the id is asked for its data.
-    const CTalPictureList& pictures = section->GetPictures();
-    for (int i = 0; i < count && i < static_cast<int>(pictures.size()); ++i) {
-        const CKWRefPtr<CTalPicture>& picture = pictures[static_cast<size_t>(i)];
-        if (!picture || static_cast<uint32_t>(picture->GetPictureId()) != static_cast<uint32_t>(pictureId))
-            continue;
-        // An item that shows the cached thumbnail (put in when the section
-        // was shown) has it already. One out of view gets it at a later
-        // tick: when the cache holds a big section's thumbnails their
-        // messages come all at once, and the windows would answer only
-        // once every one was made.
-        auto* data = dynamic_cast<CTalImageViewData*>(m_list.GetItemData(i));
-        if (!data || data->GetPictureId() != static_cast<uint32_t>(pictureId) || data->ShowsThumbnail())
-            continue;
-        if (IsItemInView(i))
-            SetItemImage(i, *picture);
-        else
-            DeferThumbnail(static_cast<uint32_t>(pictureId));
-    }
+    const uint32_t id = static_cast<uint32_t>(pictureId);
+    m_reading.OnThumbnailRead(id);
+    m_looked.insert(id);
+    // Every item of the picture that shows another state of its file than
+    // the thread brought in (one without its thumbnail, one another view's
+    // look left old) shows it; one that shows it already stays. The cache
+    // tells the state without moving its entry; one evicted meanwhile is of
+    // the file as it was last read.
+    KWFileStamp now;
+    if (!g_rasterLib.GetThumbnailCache().FindStamp(id, now))
+        now = g_rasterLib.GetSeenStamp(id);
+    ShowAsFileIs(id, now, true, result == CTalPicThreadWin::kRenewed);
     return 1;
 }
 

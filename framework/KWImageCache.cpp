@@ -5,6 +5,17 @@
 #include <algorithm>
 #include <iterator>
 
+namespace {
+
+// The id's entry of the list, or its end.
+template <typename Entries>
+auto FindIn(Entries& entries, uint32_t id) -> decltype(entries.begin())
+{
+    return std::find_if(entries.begin(), entries.end(), [id](const auto& entry) { return entry.id == id; });
+}
+
+}  // namespace
+
 CKWImageCache::CKWImageCache(CKWRasterLib& reader, uint32_t capacity, uint32_t targetWidth,
                              uint32_t targetHeight)
     : m_reader(reader), m_capacity(capacity), m_targetWidth(targetWidth), m_targetHeight(targetHeight)
@@ -16,24 +27,36 @@ CKWImageCache::~CKWImageCache()
     Clear();
 }
 
-KWSharedRasterImage CKWImageCache::Find(uint32_t id)
+KWSharedRasterImage CKWImageCache::Find(uint32_t id, KWFileStamp* stamp)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry) {
-        if (entry->id != id)
-            continue;
-        if (entry == m_entries.begin())
-            return entry->image;
-        // One place towards the front, not to the front: an image seen once
-        // does not push out the ones seen often.
+    auto entry = FindIn(m_entries, id);
+    if (entry == m_entries.end())
+        return KWSharedRasterImage();
+    // One place towards the front, not to the front: an image seen once
+    // does not push out the ones seen often.
+    if (entry != m_entries.begin()) {
         auto before = std::prev(entry);
         std::swap(*entry, *before);
-        return before->image;
+        entry = before;
     }
-    return KWSharedRasterImage();
+    if (stamp)
+        *stamp = entry->stamp;
+    return entry->image;
 }
 
-KWSharedRasterImage CKWImageCache::Load(const wchar_t* path, uint32_t id, const KWFileStamp& stamp)
+bool CKWImageCache::FindStamp(uint32_t id, KWFileStamp& stamp) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto entry = FindIn(m_entries, id);
+    if (entry == m_entries.end())
+        return false;
+    stamp = entry->stamp;
+    return true;
+}
+
+KWSharedRasterImage CKWImageCache::Load(const wchar_t* path, uint32_t id, const KWFileStamp& stamp,
+                                        KWFileStamp* kept)
 {
     uint32_t targetWidth, targetHeight;
     std::function<void(uint32_t)> pause;
@@ -53,7 +76,7 @@ KWSharedRasterImage CKWImageCache::Load(const wchar_t* path, uint32_t id, const 
         pause(id);
 
     std::unique_lock<std::mutex> lock(m_lock);
-    auto entry = FindEntry(id);
+    auto entry = FindIn(m_entries, id);
     if (entry != m_entries.end() && entry->stamp != stamp) {
         // Another read of another state of the file came in meanwhile (an
         // earlier showing's thread, the gallery beside the panel): the file
@@ -61,25 +84,25 @@ KWSharedRasterImage CKWImageCache::Load(const wchar_t* path, uint32_t id, const 
         lock.unlock();
         const KWFileStamp now = CKWRasterLib::StampOf(path);
         lock.lock();
-        entry = FindEntry(id);
+        entry = FindIn(m_entries, id);
         if (entry != m_entries.end() && entry->stamp != now) {
             entry->image = image;
             entry->stamp = stamp;
         }
     }
-    if (entry != m_entries.end())
+    if (entry != m_entries.end()) {
+        if (kept)
+            *kept = entry->stamp;
         return entry->image;
+    }
+    if (kept)
+        *kept = stamp;
     if (m_capacity == 0)
         return image;  // nothing is kept, but the caller still gets the image
     while (m_entries.size() >= m_capacity)
         m_entries.pop_back();
     m_entries.push_front(Entry{id, image, stamp});
     return image;
-}
-
-std::list<CKWImageCache::Entry>::iterator CKWImageCache::FindEntry(uint32_t id)
-{
-    return std::find_if(m_entries.begin(), m_entries.end(), [id](const Entry& entry) { return entry.id == id; });
 }
 
 KWRasterImage* CKWImageCache::FitToTarget(KWRasterImage* image, uint32_t targetWidth, uint32_t targetHeight)
@@ -132,7 +155,7 @@ void CKWImageCache::Remove(uint32_t id)
 bool CKWImageCache::RemoveIfNotOf(uint32_t id, const KWFileStamp& now)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    auto entry = FindEntry(id);
+    auto entry = FindIn(m_entries, id);
     if (entry == m_entries.end() || entry->stamp == now)
         return false;
     m_entries.erase(entry);

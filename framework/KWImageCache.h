@@ -30,8 +30,12 @@ public:
     CKWImageCache(const CKWImageCache&) = delete;
     CKWImageCache& operator=(const CKWImageCache&) = delete;
 
-    // The cached image of the id, moved one place towards the front; null on a miss.
-    KWSharedRasterImage Find(uint32_t id);
+    // The cached image of the id, moved one place towards the front; null on
+    // a miss. stamp, when given, takes the state of the file it was read from.
+    KWSharedRasterImage Find(uint32_t id, KWFileStamp* stamp = nullptr);
+    // The state of the file the id's entry was read from, the entry left
+    // where it is; false when there is none.
+    bool FindStamp(uint32_t id, KWFileStamp& stamp) const;
 
     // Reads the image at the target size and inserts it at the front; null,
     // and nothing changed, when nothing could be read. An image that comes
@@ -39,8 +43,10 @@ public:
     // file as it was before the read. Where another read put an entry of the
     // id in meanwhile, the one of the file as it now is stays and is
     // returned: the other's when its stamp is the file's, else this one,
-    // which takes the entry's place.
-    KWSharedRasterImage Load(const wchar_t* path, uint32_t id, const KWFileStamp& stamp = KWFileStamp());
+    // which takes the entry's place. kept, when given, takes the stamp of
+    // the image returned.
+    KWSharedRasterImage Load(const wchar_t* path, uint32_t id, const KWFileStamp& stamp = KWFileStamp(),
+                             KWFileStamp* kept = nullptr);
 
     // Drops entries from the back until at most n remain.
     void SetCapacity(uint32_t n);
@@ -69,8 +75,6 @@ private:
         KWFileStamp stamp;
     };
 
-    // The id's entry, or the end (the lock held).
-    std::list<Entry>::iterator FindEntry(uint32_t id);
     KWRasterImage* FitToTarget(KWRasterImage* image, uint32_t targetWidth, uint32_t targetHeight);
 
     CKWRasterLib& m_reader;

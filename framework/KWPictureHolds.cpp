@@ -192,26 +192,34 @@ void CKWRasterLib::NoteSeen(uint32_t id, const FileStamp& stamp)
     {
         std::lock_guard<std::mutex> lock(m_storeLock);
         auto seen = m_seenStamps.find(id);
-        if (!stamp.present || (seen != m_seenStamps.end() && seen->second == stamp))
+        auto path = m_pathsById.find(id);
+        if (!stamp.present || path == m_pathsById.end() || (seen != m_seenStamps.end() && seen->second == stamp))
             return;
+        file = path->second;
+    }
+    // A read that ends after a later one may have read the file as it was
+    // before a change: the stamp is noted only while it is the file's, so
+    // what is noted never goes back to an earlier state of it.
+    {
+        std::lock_guard<std::mutex> order(m_seenLock);
+        if (StampOf(file.c_str()) != stamp)
+            return;
+        std::lock_guard<std::mutex> lock(m_storeLock);
         m_seenStamps[id] = stamp;
         // Its time changed (a backup put it back, a tool touched it): the
         // copies made of it at another time stand for it again where it holds
         // their very bytes, which one reading of the file now tells.
         auto copies = m_pictureCopies.find(id);
-        auto path = m_pathsById.find(id);
-        if (copies == m_pictureCopies.end() || path == m_pathsById.end() ||
+        if (copies == m_pictureCopies.end() ||
             std::none_of(copies->second.begin(), copies->second.end(),
                          [&stamp](const KWPictureCopy& copy) { return copy.owner.present && copy.owner != stamp; }))
             return;
-        file = path->second;
     }
-    // Read without the lock; only bytes of the time seen, unchanged while
+    // Read without the locks; only bytes of the time seen, unchanged while
     // they were read, count.
     uint64_t count = 0;
     CKWDigest::Digest digest{};
-    if (StampOf(file.c_str()) != stamp || !CKWDigest::OfFile(file.c_str(), count, digest) ||
-        StampOf(file.c_str()) != stamp)
+    if (!CKWDigest::OfFile(file.c_str(), count, digest) || StampOf(file.c_str()) != stamp)
         return;
     std::lock_guard<std::mutex> lock(m_storeLock);
     auto copies = m_pictureCopies.find(id);

@@ -375,11 +375,13 @@ void CKWRasterLib::ForgetCheckLocked(uint32_t id)
     m_reported.erase(id);
 }
 
-bool CKWRasterLib::RefreshIfChanged(uint32_t id)
+bool CKWRasterLib::RefreshIfChanged(uint32_t id, FileStamp* looked)
 {
     if (id == 0)
         return false;
     const FileStamp now = StampOf(GetImagePath(id));
+    if (looked)
+        *looked = now;
     bool check = false, dropped = false;
     {
         std::lock_guard<std::mutex> lock(m_storeLock);

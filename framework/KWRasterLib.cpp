@@ -311,29 +311,29 @@ KWRasterImage* CKWRasterLib::DecodePlaceholder()
     return KWDecodeBitmapFile(bytes, size);
 }
 
-KWSharedRasterImage CKWRasterLib::LoadIntoCache(CKWImageCache& cache, uint32_t id)
+KWSharedRasterImage CKWRasterLib::LoadIntoCache(CKWImageCache& cache, uint32_t id, FileStamp* kept)
 {
     // The stamp from before the read: a change during it shows at the next look.
     const CString path = GetImagePath(id);
     const FileStamp stamp = StampOf(path);
-    KWSharedRasterImage image = cache.Load(path, id, stamp);
+    KWSharedRasterImage image = cache.Load(path, id, stamp, kept);
     if (image)
         NoteSeen(id, stamp);
     return image;
 }
 
-KWSharedRasterImage CKWRasterLib::GetThumbnail(uint32_t id)
+KWSharedRasterImage CKWRasterLib::GetThumbnail(uint32_t id, FileStamp* stamp)
 {
-    if (KWSharedRasterImage image = m_thumbnails.Find(id))
+    if (KWSharedRasterImage image = m_thumbnails.Find(id, stamp))
         return image;
-    return LoadIntoCache(m_thumbnails, id);
+    return LoadIntoCache(m_thumbnails, id, stamp);
 }
 
-KWSharedRasterImage CKWRasterLib::GetPreviewImage(uint32_t id)
+KWSharedRasterImage CKWRasterLib::GetPreviewImage(uint32_t id, FileStamp* stamp)
 {
-    if (KWSharedRasterImage image = m_previews.Find(id))
+    if (KWSharedRasterImage image = m_previews.Find(id, stamp))
         return image;
-    return LoadIntoCache(m_previews, id);
+    return LoadIntoCache(m_previews, id, stamp);
 }
 
 bool CKWRasterLib::FindThumbnail(uint32_t id)

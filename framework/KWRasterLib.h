@@ -152,8 +152,10 @@ public:
     // something was dropped. The views ask it before they show a picture
     // anew, so that they show what the outputs and the saves take; what is
     // kept is dropped alike by the outputs' ForgetIfChanged, so a change
-    // after a look is seen by the next output, save or showing.
-    bool RefreshIfChanged(uint32_t id);
+    // after a look is seen by the next output, save or showing. now, when
+    // given, takes the file's stamp at the look: a view renews whatever it
+    // shows of another state, though another view's look dropped it first.
+    bool RefreshIfChanged(uint32_t id, KWFileStamp* now = nullptr);
     // The size every read gives the picture: its header's for a sound file,
     // otherwise what decodes of it (the placeholder's when nothing does).
     SIZE GetShownSize(uint32_t id);
@@ -236,9 +238,10 @@ public:
     // turns it itself; false (nothing written) when its file records none.
     bool WriteUnturnedJpeg(uint32_t id, const wchar_t* target);
 
-    // Caches. The images are shared: they stay valid for the caller after eviction.
-    KWSharedRasterImage GetThumbnail(uint32_t id);
-    KWSharedRasterImage GetPreviewImage(uint32_t id);
+    // Caches. The images are shared: they stay valid for the caller after
+    // eviction. stamp, when given, takes the file's state the image was read from.
+    KWSharedRasterImage GetThumbnail(uint32_t id, KWFileStamp* stamp = nullptr);
+    KWSharedRasterImage GetPreviewImage(uint32_t id, KWFileStamp* stamp = nullptr);
     // True when id is 0 or its thumbnail is cached (a hit moves it as Find does).
     bool FindThumbnail(uint32_t id);
     // Sets both capacities from the image-cache preference in kilobytes.
@@ -292,7 +295,9 @@ public:
     // for it no longer, there or gone. Not present while it was never seen.
     // Seen at another time than before, the file is read once, and the
     // copies that hold its very bytes stand for it at the new time (an edit
-    // that keeps the size and puts the time back goes unseen).
+    // that keeps the size and puts the time back goes unseen). Only the
+    // file as it now is is noted: of two reads around a change, the one that
+    // ends last may have read the earlier state, which is not noted again.
     void NoteSeen(uint32_t id, const FileStamp& stamp);
     FileStamp GetSeenStamp(uint32_t id);
     // Gives the picture taken anew as another id every file known to hold
@@ -335,7 +340,7 @@ private:
     uint32_t RegisterNewPath(const std::wstring& path);
     bool ReadImageInfo(const wchar_t* path, ImageInfo& info);
     // The picture read into the cache, with the file's stamp from before the read.
-    KWSharedRasterImage LoadIntoCache(CKWImageCache& cache, uint32_t id);
+    KWSharedRasterImage LoadIntoCache(CKWImageCache& cache, uint32_t id, FileStamp* kept);
     // Forgets what the check and the header of the file said (the store's lock held).
     void ForgetCheckLocked(uint32_t id);
     // What is kept of a picture's file, with the file as it was before it
@@ -400,6 +405,9 @@ private:
     std::map<uint32_t, FileStamp> m_checkedStamps;
     // The file as the program last read or saw it; kept once it is gone.
     std::map<uint32_t, FileStamp> m_seenStamps;
+    // Held by NoteSeen from its look at the file to its note, so that two
+    // notes of one file go in the order of their looks.
+    std::mutex m_seenLock;
     std::map<uint32_t, Stamped<SIZE>> m_shownSizes;
     std::set<uint32_t> m_reported;
     std::map<uint32_t, std::wstring> m_emptySourceNames;

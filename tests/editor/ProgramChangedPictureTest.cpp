@@ -217,15 +217,17 @@ TEST(ProgramChangedPicture, APhotographCutShortAfterItsCheckGoesIntoThePdfAsTheP
 // One run: a report opened, closed, its picture's file changed outside the
 // program, opened again; then changed while the report is open and its
 // section shown again; changed unseen, a PDF generated; changed, print
-// preview opened and closed. The thumbnail, the preview, the status bar's
-// line, the gallery and the PDF show the file as it now is.
+// preview opened and closed: as such, after the gallery shown again looked
+// first, and its thumbnail out of the least image cache; changed while two
+// reports show it, each brought to the front. The thumbnail, the preview,
+// the status bar's line, the gallery and the PDF show the file as it now is.
 TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
 {
     CKWTestTempFolder folder(L"chs");
     constexpr COLORREF kGreen = RGB(0, 160, 0), kPlaceholder = RGB(112, 112, 112);  // the placeholder's middle
     constexpr COLORREF kBlue = RGB(0, 0, 255), kRed = RGB(220, 0, 0);
     // How the picture is met after its file changed.
-    enum Shown { kOpened, kOpenedAgain, kSectionAgain, kGenerated, kAfterPreview };
+    enum Shown { kOpened, kOpenedAgain, kSectionAgain, kGenerated, kAfterPreview, kGallery, kTwo, kSmallCache };
     const struct {
         const wchar_t* road;
         COLORREF colour;  // the file's; the placeholder's when it is deleted
@@ -237,14 +239,36 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
                 {L"put_back", kGreen, {800, 600}, kOpenedAgain},
                 {L"changed_while_open", kRed, {320, 240}, kSectionAgain},
                 {L"changed_again_not_shown", kBlue, {300, 600}, kGenerated},
-                {L"changed_before_print_preview", kGreen, {640, 320}, kAfterPreview}};
+                {L"changed_before_print_preview", kGreen, {640, 320}, kAfterPreview},
+                {L"gallery_looked_first", kRed, {480, 360}, kGallery},
+                {L"two_reports_in_front", kBlue, {200, 400}, kTwo},
+                {L"out_of_a_small_cache", kGreen, {360, 480}, kSmallCache}};
     ASSERT_TRUE(::CreateDirectoryW((folder.Path() + L"Trip Images").c_str(), nullptr));
     // The gallery's folder chooser opens at the picture's folder.
     edtest::SetGalleryPrefs(edtest::kGalleryLeft, false, folder.Path() + L"Trip Images");
     const std::wstring picture = folder.Path() + L"Trip Images\\a.bmp";
-    const std::wstring report =
-        folder.Write(L"Trip.otd", edtest::SectionsReportXml({{L"Trip", {picture}}, {L"Other", {}}}));
+    const std::string trip = edtest::SectionsReportXml({{L"Trip", {picture}}, {L"Other", {}}});
+    const std::wstring report = folder.Write(L"Trip.otd", trip), copy = folder.Write(L"Trip copy.otd", trip);
+    // A section whose pictures after it push its thumbnail out of the least image cache.
+    std::vector<std::wstring> many(21, picture);
+    for (size_t i = 1; i < many.size(); ++i)
+        many[i] = folder.Write((std::to_wstring(i) + L".bmp").c_str(), edtest::SolidBitmapFile(64, 48, 0, 200, 230));
+    const std::wstring big = folder.Write(L"Many.otd", edtest::SectionsReportXml({{L"Trip", many}, {L"Other", {}}}));
     CProgramRun program;
+    const auto open = [&](const std::wstring& path) {
+        edtest::PressChord(VK_CONTROL, 'O');
+        HWND dialog = program.WaitForDialogWith(kFileNameCombo);
+        return dialog && edtest::AnswerFileDialogByKeys(dialog, path);
+    };
+    const auto generatePdf = [&](const std::wstring& pdf) {  // once written and nothing asked
+        return GeneratePdfAs(program, pdf, false) && edtest::WaitFor([&] {
+            return ::GetFileAttributesW(pdf.c_str()) != INVALID_FILE_ATTRIBUTES && !program.FindDialog();
+        }, 60000);
+    };
+    const auto listShows = [&](int item, COLORREF colour) {  // in the report in front
+        return edtest::WaitFor(
+            [&] { return edtest::ShowsColour(CProgramRun::PictureListOf(program.ActiveFrame()), item, colour); });
+    };
     // The section shown by a click in the tree, unless it is shown.
     const auto show = [&](size_t section) {
         HWND tree = nullptr;
@@ -276,6 +300,40 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
             ASSERT_TRUE(program.AddGalleryFolder(folder.Path() + L"Trip Images"));
             ASSERT_TRUE(galleryShows((&row)[-1].colour)) << "the gallery before";
         }
+        HWND first = program.ActiveFrame();
+        if (row.shown == kSmallCache) {
+            edtest::ChooseFromMenu(program, edtest::kPreferences);
+            HWND prefs = program.WaitForDialogWith(edtest::kImageCacheBox);
+            ASSERT_TRUE(prefs && edtest::TypeInto(::GetDlgItem(prefs, edtest::kImageCacheBox), L"1"));
+            edtest::ClickWindow(::GetDlgItem(prefs, IDOK));
+        }
+        if (row.shown >= kTwo) {
+            // Another report shows the picture as the file was.
+            const size_t frames = program.ReportFrames().size() + 1;
+            ASSERT_TRUE(edtest::WaitFor([&] { return !program.FindDialog(); }) && open(row.shown == kTwo ? copy : big));
+            ASSERT_TRUE(edtest::WaitFor([&] { return program.ReportFrames().size() == frames; }));
+            ASSERT_TRUE(show(0) && listShows(0, (&row)[-1].colour)) << program.Shows();
+        }
+        if (row.shown == kSmallCache) {
+            // The last picture read and previewed (its yellow), so that the
+            // caches keep none of the first; then the first chosen in the list.
+            HWND panel = CProgramRun::SectionPanelOf(program.ActiveFrame());
+            HWND list = CProgramRun::FindById(panel, edtest::kListId);
+            const auto clickItem = [&](int item) {
+                const RECT icon = edtest::ListIconRect(list, item);
+                edtest::ClickClient(list, {(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2});
+            };
+            clickItem(0);
+            edtest::TapKey(VK_END);
+            for (int button : {1119, 1137})  // preview, then thumbnails
+                edtest::ClickWindow(CProgramRun::FindById(panel, button));
+            ASSERT_TRUE(listShows(20, RGB(230, 200, 0)));
+            clickItem(20);
+            edtest::TapKey(VK_HOME);
+            // The tree takes the focus back: the focused list blends its selected item.
+            HWND tree = CProgramRun::FindById(program.ActiveFrame(), edtest::kTree);
+            ASSERT_TRUE(edtest::ClickTreeItem(tree, TreeView_GetSelection(tree)) && listShows(0, (&row)[-1].colour));
+        }
         ASSERT_TRUE(row.shown == kSectionAgain ? show(1)
                     : row.shown <= kOpenedAgain ? edtest::WaitFor([&] { return program.ReportFrames().empty(); })
                                                 : true);
@@ -287,10 +345,7 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
         if (row.shown == kGenerated) {
             // The PDF holds the picture as the file now is, placed in its proportions.
             const std::wstring pdf = folder.Path() + L"Trip.pdf";
-            ASSERT_TRUE(GeneratePdfAs(program, pdf, false));
-            ASSERT_TRUE(edtest::WaitFor([&] {
-                return ::GetFileAttributesW(pdf.c_str()) != INVALID_FILE_ATTRIBUTES && !program.FindDialog();
-            }, 60000));
+            ASSERT_TRUE(generatePdf(pdf));
             const std::string written = ReadFileBytes(pdf);
             const std::vector<SIZE> images = test_support::PdfImageSizes(written);
             ASSERT_TRUE(images.size() == 1 && images[0].cx == row.size.cx && images[0].cy == row.size.cy);
@@ -306,7 +361,27 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
                            L"editor_picture_changed_after_a_look.expect");
             continue;
         }
-        if (row.shown == kAfterPreview) {
+        if (row.shown == kGallery) {
+            // The gallery hidden and shown again looks at the file before the report.
+            for (bool shown : {false, true}) {
+                ASSERT_TRUE(edtest::ReadyForKeys(program)) << program.Shows();
+                edtest::TapKey(VK_F4);
+                ASSERT_TRUE(edtest::WaitFor([&] { return !::IsWindowVisible(program.GalleryBar()) != shown; }));
+            }
+            ASSERT_TRUE(galleryShows(c));
+        }
+        if (row.shown == kTwo) {
+            // The first report brought to the front looks first, then the second.
+            for (HWND front : {first, program.ActiveFrame()}) {
+                ASSERT_TRUE(edtest::ReadyForKeys(program)) << program.Shows();
+                edtest::PressChord(VK_CONTROL, VK_F6);
+                ASSERT_TRUE(edtest::WaitFor([&] { return program.ActiveFrame() == front; }));
+                EXPECT_TRUE(listShows(0, c)) << (front == first ? "the first report" : "the second");
+            }
+        }
+        // A PDF generated takes in the file's header as it now is; the panel still shows it as it was.
+        ASSERT_TRUE(row.shown != kSmallCache || generatePdf(folder.Path() + L"Many.pdf"));
+        if (row.shown == kAfterPreview || row.shown == kGallery || row.shown == kSmallCache) {
             edtest::CPrintPreview preview(program, program.ActiveFrame());
             ASSERT_TRUE(preview.Open());
             ASSERT_TRUE(preview.Close());
@@ -316,9 +391,7 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
             ASSERT_TRUE(edtest::StartOnReport(program, report));
             ::ShowWindow(program.Main(), SW_MAXIMIZE);
         } else if (row.shown == kOpenedAgain) {
-            edtest::PressChord(VK_CONTROL, 'O');
-            HWND dialog = program.WaitForDialogWith(kFileNameCombo);
-            ASSERT_TRUE(dialog && edtest::AnswerFileDialogByKeys(dialog, report));
+            ASSERT_TRUE(open(report));
             // The load's list of errors names the file gone (list 1174).
             if (c == kPlaceholder) {
                 HWND told = program.WaitForDialogSaying(L"during loading");

@@ -39,6 +39,8 @@ constexpr int kWizardPicture = 1029;
 constexpr int kWizardTemplates = 1006;
 constexpr int kWizardNext = 0x3024;
 constexpr int kWizardFinish = 0x3025;
+// The preferences' image cache box (megabytes).
+constexpr int kImageCacheBox = 1176;
 // The export options' "Images in grayscale by default".
 constexpr int kGrayscaleOption = 1053;
 // The customisation sheet: its category list; the Toolbars page's New
@@ -52,6 +54,7 @@ constexpr UINT kSave = 57603;
 constexpr UINT kUndo = 57643;
 constexpr UINT kPrintPreview = 57609;
 constexpr UINT kCustomize = 32790;
+constexpr UINT kPreferences = 32825;
 constexpr UINT kAddImage = 1151;
 constexpr UINT kBold = 32843;
 constexpr UINT kDocumentProperties = 32795;

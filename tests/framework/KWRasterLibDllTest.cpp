@@ -367,39 +367,48 @@ TEST_F(RasterLibrary, APictureWhoseFileChangedSinceItsCheckIsCheckedAgain)
     }
 }
 
-// Two reads around a change of the file, the older one's image put in first:
-// each cache ends with the file as it is, and a look finds nothing to renew.
+// Two reads around a change of the file, the older one's image put in first
+// or last: each cache ends with the file as it is, a look finds nothing to
+// renew, and the file is seen as it is, never again as it was.
 TEST_F(RasterLibrary, OfTwoReadsAroundAChangeTheCacheKeepsTheFileAsItIs)
 {
-    for (const bool previews : {false, true}) {
-        SCOPED_TRACE(previews ? "previews" : "thumbnails");
-        const wchar_t* name = previews ? L"preview.bmp" : L"thumbnail.bmp";
-        const uint32_t id = IdOf(folder.Write(name, MakeBitmapFile(40, 30)));
+    const wchar_t* const names[] = {L"thumbnail.bmp", L"preview.bmp", L"thumbnail 2.bmp", L"preview 2.bmp"};
+    for (const int road : {0, 1, 2, 3}) {
+        const bool previews = road & 1, olderLast = road & 2;
+        SCOPED_TRACE(road);
+        const wchar_t* name = names[road];
+        const std::wstring path = folder.Write(name, MakeBitmapFile(40, 30));
+        const uint32_t id = IdOf(path);
         CKWImageCache& cache = previews ? lib->GetPreviewCache() : lib->GetThumbnailCache();
         const auto read = [&] { return previews ? lib->GetPreviewImage(id) : lib->GetThumbnail(id); };
         // The older read, once it has read, changes the file and starts a newer
-        // read, which puts its image in after the older one's.
+        // read, which puts its image in after the older one's, or before it
+        // when the older one ends last.
         std::promise<void> newerRead, olderIn;
         std::future<void> newerHasRead = newerRead.get_future(), olderIsIn = olderIn.get_future();
         const std::thread::id older = std::this_thread::get_id();
         std::thread newer;
         cache.SetTestReadPause([&](uint32_t) {
             if (std::this_thread::get_id() != older) {
-                newerRead.set_value();
-                olderIsIn.wait();
+                if (!olderLast) {
+                    newerRead.set_value();
+                    olderIsIn.wait();
+                }
                 return;
             }
             folder.Write(name, MakeBitmapFile(60, 20));
             newer = std::thread(read);
-            newerHasRead.wait();
+            olderLast ? newer.join() : newerHasRead.wait();
         });
         read();
         olderIn.set_value();
-        newer.join();
+        if (newer.joinable())
+            newer.join();
         cache.SetTestReadPause(nullptr);
         const KWSharedRasterImage kept = read();
         ASSERT_NE(nullptr, kept);
         EXPECT_TRUE(HasPattern(kept.get(), 60, 20)) << kept->width << " x " << kept->height;
         EXPECT_FALSE(lib->RefreshIfChanged(id)) << "what is kept is of the file as it is";
+        EXPECT_TRUE(lib->GetSeenStamp(id) == CKWRasterLib::StampOf(path.c_str()));
     }
 }
