@@ -120,8 +120,9 @@ private:
     // The section tree shown or hidden, with its pane's place.
     void ShowSectionTree(bool show);
     CTalView* GetTalView();
-    // LookAgainAtPictures, once, when the window was hidden, minimised or
-    // behind another report's since its pictures were last looked at.
+    // LookAgainAtPictures, once, when the window is shown (not minimised)
+    // and was hidden, minimised or behind another report's since its
+    // pictures were last looked at.
     void ShownAgain();
 
     CTalSectionTreeCtrl m_tree;
