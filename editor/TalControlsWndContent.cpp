@@ -255,6 +255,21 @@ void CTalControlsWnd::LookAgain()
     StartLoading(pictures);
 }
 
+void CTalControlsWnd::ShowChangesSeen(const std::map<uint32_t, KWFileStamp>& changes, bool active)
+{
+    if (!m_hWnd || !IsWindowVisible())
+        return;
+    bool renewed = false;
+    for (const auto& change : changes) {
+        m_looked.insert(change.first);
+        renewed = RenewItems(change.first, change.second, false) || renewed;
+        if (!m_thumbnailsMode && m_previewId == change.first && m_previewStamp != change.second)
+            ShowImage(m_currentIndex, false);
+    }
+    if (renewed && active)
+        ShowImageProperties();
+}
+
 void CTalControlsWnd::LookAtFile(uint32_t pictureId)
 {
     if (pictureId == 0 || !m_looked.insert(pictureId).second)

@@ -218,10 +218,11 @@ TEST(ProgramChangedPicture, APhotographCutShortAfterItsCheckGoesIntoThePdfAsTheP
 // program, opened again; then changed while the report is open and its
 // section shown again; changed unseen, a PDF generated; changed, print
 // preview opened and closed: as such, after the gallery shown again looked
-// first, and its thumbnail out of the least image cache; changed while two
-// reports show it, each brought to the front; changed while a report brought
-// to the front is minimised, then restored. The thumbnail, the preview,
-// the status bar's line, the gallery and the PDF show the file as it now is.
+// first (the report beside shows it at once), and its thumbnail out of the
+// least image cache; changed while two reports show it, each brought to the
+// front (the gallery beside too); changed while a report brought to the
+// front is minimised, then restored. The thumbnail, the preview, the status
+// bar's line, the gallery and the PDF show the file as it now is.
 TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
 {
     CKWTestTempFolder folder(L"chs");
@@ -380,6 +381,7 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
                 ASSERT_TRUE(edtest::WaitFor([&] { return !::IsWindowVisible(program.GalleryBar()) != shown; }));
             }
             ASSERT_TRUE(galleryShows(c));
+            EXPECT_TRUE(listShows(0, c)) << "the report beside the gallery";
         }
         if (row.shown == kTwo) {
             // The first report brought to the front looks first, then the second.
@@ -388,6 +390,7 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
                 edtest::PressChord(VK_CONTROL, VK_F6);
                 ASSERT_TRUE(edtest::WaitFor([&] { return program.ActiveFrame() == front; }));
                 EXPECT_TRUE(listShows(0, c)) << (front == first ? "the first report" : "the second");
+                EXPECT_TRUE(galleryShows(c)) << "the gallery beside";
             }
         }
         if (row.shown == kMinimised) {  // restored by its icon's command
