@@ -259,12 +259,18 @@ void CTalControlsWnd::ShowChangesSeen(const std::map<uint32_t, KWFileStamp>& cha
 {
     if (!m_hWnd || !IsWindowVisible())
         return;
+    CTalSection* section = GetSection();
     bool renewed = false;
     for (const auto& change : changes) {
         m_looked.insert(change.first);
         renewed = RenewItems(change.first, change.second, false) || renewed;
-        if (!m_thumbnailsMode && m_previewId == change.first && m_previewStamp != change.second)
-            ShowImage(m_currentIndex, false);
+        // The preview's picture anew; its title, perhaps being typed, stays.
+        if (!m_thumbnailsMode && m_previewId == change.first && m_previewStamp != change.second && section &&
+            m_currentIndex >= 0 && m_currentIndex < section->GetPictureCount()) {
+            ShowInPreview(*section->GetPicture(m_currentIndex));
+            m_preview.Invalidate();
+            renewed = true;
+        }
     }
     if (renewed && active)
         ShowImageProperties();
