@@ -59,6 +59,15 @@ void CPictCollectView::LookAgain()
     Redraw(true);
 }
 
+void CPictCollectView::DrawAgain(const std::map<uint32_t, KWFileStamp>& changes)
+{
+    for (int index = 0; index < GetItemCount(); ++index) {
+        const CImItem* image = GetImage(index);
+        if (image && changes.count(image->m_pictureId))
+            InvalidateItem(index);
+    }
+}
+
 void CPictCollectView::Clear()
 {
     RemoveAllItems();

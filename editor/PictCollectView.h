@@ -3,9 +3,12 @@
 // shown folder in 134-pixel cells, selected several at a time, added to the
 // current section by a double click, and dragged into a report as file names.
 #include "controls/KWItemsPanel.h"
+#include "framework/KWPictureCopy.h"
 #include "platform/classlib/String.h"
 #include "resources/Editor.h"
 
+#include <cstdint>
+#include <map>
 #include <vector>
 
 class CFlItem;
@@ -36,6 +39,9 @@ public:
     // The gallery shown again: each image's file is looked at once more
     // when its thumbnail is next drawn, as when its folder is shown.
     void LookAgain();
+    // Another view's look found these pictures' files changed: their cells
+    // are drawn again from what is kept now, without a look of their own.
+    void DrawAgain(const std::map<uint32_t, KWFileStamp>& changes);
 
     // --- The items panel ---
     int GetRowHeight() override { return kCellSize; }

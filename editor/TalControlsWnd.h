@@ -117,6 +117,11 @@ public:
     // those whose files changed; the current one and the items in view at
     // once, the others by a loading thread.
     void LookAgain();
+    // Another view's look found these pictures' files changed: the items and
+    // the preview that show another state show them as the files now are,
+    // taken as looked at in this showing; the status bar's line follows
+    // when active. A hidden panel leaves them to its next showing.
+    void ShowChangesSeen(const std::map<uint32_t, KWFileStamp>& changes, bool active);
     // The picture's rotation and greyscale applied to a cached image, faded
     // when the picture is left out of the report; null when none applies.
     KWRasterImage* MakeDisplayImage(const KWRasterImage* image, const CTalPicture& picture);

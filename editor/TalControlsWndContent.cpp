@@ -255,6 +255,27 @@ void CTalControlsWnd::LookAgain()
     StartLoading(pictures);
 }
 
+void CTalControlsWnd::ShowChangesSeen(const std::map<uint32_t, KWFileStamp>& changes, bool active)
+{
+    if (!m_hWnd || !IsWindowVisible())
+        return;
+    CTalSection* section = GetSection();
+    bool renewed = false;
+    for (const auto& change : changes) {
+        m_looked.insert(change.first);
+        renewed = RenewItems(change.first, change.second, false) || renewed;
+        // The preview's picture anew; its title, perhaps being typed, stays.
+        if (!m_thumbnailsMode && m_previewId == change.first && m_previewStamp != change.second && section &&
+            m_currentIndex >= 0 && m_currentIndex < section->GetPictureCount()) {
+            ShowInPreview(*section->GetPicture(m_currentIndex));
+            m_preview.Invalidate();
+            renewed = true;
+        }
+    }
+    if (renewed && active)
+        ShowImageProperties();
+}
+
 void CTalControlsWnd::LookAtFile(uint32_t pictureId)
 {
     if (pictureId == 0 || !m_looked.insert(pictureId).second)

@@ -187,7 +187,9 @@ void CTalDocFrame::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
 
 void CTalDocFrame::ShownAgain()
 {
-    if (!m_lookWhenShown)
+    // A minimised window brought to the front shows nothing yet: it looks
+    // when it is restored, so a change in between is seen.
+    if (!m_lookWhenShown || IsIconic())
         return;
     m_lookWhenShown = false;
     LookAgainAtPictures();

@@ -10,6 +10,10 @@
 #include "framework/KWFocusManager.h"
 #include "appwindows/KWSplitFrame.h"
 #include "document/TalDocumentViews.h"
+#include "framework/KWPictureCopy.h"
+
+#include <cstdint>
+#include <map>
 
 class CTalControlsWnd;
 class CTalDocument;
@@ -40,6 +44,9 @@ public:
     // or in front again after another report's): the image panel looks
     // once more at the files of the pictures it shows.
     void LookAgainAtPictures();
+    // Another view's look found these pictures' files changed: the panel
+    // shows them as the files now are (the status line too when active).
+    void ShowChangesSeen(const std::map<uint32_t, KWFileStamp>& changes, bool active);
     // Whether the next use of the section tree's command shows the trees (all frames share it).
     static bool GetTreeToggleFlag() { return s_showTree; }
 
@@ -120,8 +127,9 @@ private:
     // The section tree shown or hidden, with its pane's place.
     void ShowSectionTree(bool show);
     CTalView* GetTalView();
-    // LookAgainAtPictures, once, when the window was hidden, minimised or
-    // behind another report's since its pictures were last looked at.
+    // LookAgainAtPictures, once, when the window is shown (not minimised)
+    // and was hidden, minimised or behind another report's since its
+    // pictures were last looked at.
     void ShownAgain();
 
     CTalSectionTreeCtrl m_tree;

@@ -28,6 +28,12 @@ void CTalDocFrame::LookAgainAtPictures()
         m_imagePanel->LookAgain();
 }
 
+void CTalDocFrame::ShowChangesSeen(const std::map<uint32_t, KWFileStamp>& changes, bool active)
+{
+    if (m_imagePanel)
+        m_imagePanel->ShowChangesSeen(changes, active);
+}
+
 void CTalDocFrame::LoadSectionImages()
 {
     if (m_imagePanel)

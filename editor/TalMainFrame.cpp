@@ -6,7 +6,9 @@
 #include "docking/toolbars/QMXPVisualManagerXP.h"
 #include "editor/PictCollectBar.h"
 #include "editor/TalApplication.h"
+#include "editor/TalChangesSeen.h"
 #include "editor/TalDocFrame.h"
+#include "framework/KWRasterLib.h"
 #include "platform/classlib/MessageMap.h"
 
 IMPLEMENT_DYNCREATE(CTalMainFrame, CKWMainFrame)
@@ -20,6 +22,8 @@ BEGIN_MESSAGE_MAP(CTalMainFrame, CKWMainFrame)
     ON_WM_CLOSE()
     ON_WM_MOUSEWHEEL()
     ON_WM_SIZE()
+    ON_WM_DESTROY()
+    ON_MESSAGE(CTalChangesSeen::kMessage, OnChangesSeen)
 END_MESSAGE_MAP()
 
 CTalMainFrame::CTalMainFrame() = default;
@@ -39,6 +43,34 @@ int CTalMainFrame::OnCreate(LPCREATESTRUCTW lpCreateStruct)
     CQMXPDockingControlBar::SetHideInAutoHideMode(TRUE);
     if (CTalApplication* app = GetTalApp())
         app->RestorePictCollectBar(this);
+    CTalChangesSeen::Attach(m_hWnd);
+    g_rasterLib.SetChangeSeenHandler(&CTalChangesSeen::Note);
+    return 0;
+}
+
+void CTalMainFrame::OnDestroy()
+{
+    g_rasterLib.SetChangeSeenHandler(nullptr);
+    CTalChangesSeen::Attach(nullptr);
+    CKWMainFrame::OnDestroy();
+}
+
+LRESULT CTalMainFrame::OnChangesSeen(WPARAM, LPARAM)
+{
+    // Each report window shows what it holds of another state anew, the
+    // gallery draws those cells again: nothing of it is looked at again.
+    const std::map<uint32_t, KWFileStamp> changes = CTalChangesSeen::Take();
+    if (changes.empty())
+        return 0;
+    CWnd* active = MDIGetActive();
+    for (HWND child = ::GetWindow(m_hWndMDIClient, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (auto* frame = dynamic_cast<CTalDocFrame*>(CWnd::FromHandlePermanent(child)))
+            frame->ShowChangesSeen(changes, frame == active);
+    }
+    CTalApplication* app = GetTalApp();
+    CPictCollectBar* bar = app ? app->FindPictCollectBar() : nullptr;
+    if (bar && bar->IsBarVisible())
+        bar->GetView().DrawAgain(changes);
     return 0;
 }
 

@@ -4,7 +4,8 @@
 // draws the docking library's bars in the flat look, docks on every side,
 // follows the text tool bar's docking side with its font boxes, pages a
 // panel under the pointer with the mouse wheel, and has the pictures in view
-// looked at again when it is restored from minimised.
+// looked at again when it is restored from minimised; a change of a picture's
+// file that one view's look found is shown by every other view.
 #include "appwindows/KWMainFrame.h"
 
 class CTalMainFrame : public CKWMainFrame {
@@ -24,6 +25,8 @@ protected:
     afx_msg void OnClose();
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnDestroy();
+    afx_msg LRESULT OnChangesSeen(WPARAM, LPARAM);
 
     DECLARE_MESSAGE_MAP()
 

@@ -53,3 +53,5 @@ bool IsXmlSpace(wchar_t ch);
 
 // A file (not a folder) at that path.
 bool IsExistingFile(const wchar_t* path);
+// A folder (not a file) at that path.
+bool IsExistingFolder(const wchar_t* path);

@@ -66,14 +66,14 @@ CString CTalPictureNameSearch::Name(const CString& text)
     while (most < start && most < MAX_PATH && text[start - most - 1] == L' ')
         ++most;
     const int separator = trimmed.Find(L'\\');
-    if (most == 0 || separator <= 0)
+    const int own = LeadingBlanks(m_ownFolder);
+    if ((most == 0 && own == 0) || separator <= 0)
         return trimmed;
     auto name = [&trimmed](int blanks) { return CString(L' ', blanks) + trimmed; };
     const std::wstring folder = LowerName(trimmed.Left(separator));
+    const bool ownName = own > 0 && m_ownFolder.compare(size_t(own), std::wstring::npos, folder) == 0;
     // 1. Its own picture folder, named with its blanks.
-    const int own = LeadingBlanks(m_ownFolder);
-    if (own > 0 && own <= most && m_ownFolder.compare(size_t(own), std::wstring::npos, folder) == 0 &&
-        IsFolder(own, folder))
+    if (ownName && own <= most && IsFolder(own, folder))
         return name(own);
     // 2. The writer's very layout (one line break, the name, the end tag's
     // TABs) naming a folder that begins with blanks.
@@ -91,6 +91,10 @@ CString CTalPictureNameSearch::Name(const CString& text)
         if (IsFolder(blanks, folder))
             return name(blanks);
     }
+    // Its own picture folder where the text lost the blanks that begin it
+    // (an editor that lays it out with TABs alone).
+    if (ownName && own > most && IsFolder(own, folder))
+        return name(own);
     // 4. Else the placeholder, named by the trimmed name.
     return trimmed;
 }

@@ -14,7 +14,8 @@
 //      and names, as written, a folder that begins with blanks and is there;
 //   3. else the name with the fewest blanks whose folder is there: the
 //      trimmed name wherever its folder is, else one that a report
-//      beginning with blanks was copied or renamed from without its folder;
+//      beginning with blanks was copied or renamed from without its folder,
+//      else its own picture folder where the text lost its blanks;
 //   4. else the placeholder, named by the trimmed name.
 // A name beginning with a blank that is not such a folder changes nothing.
 // Each folder name is looked for once in a load.

@@ -1,5 +1,6 @@
 #include "files/TalPictureRelocation.h"
 
+#include "files/TalFileNames.h"
 #include "files/TalPictureRestore.h"
 #include "framework/KWPathUtils.h"
 #include "framework/KWRasterLib.h"
@@ -12,18 +13,6 @@
 #include <vector>
 
 namespace {
-
-bool IsFile(const wchar_t* path)
-{
-    DWORD attributes = ::GetFileAttributesW(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool IsFolder(const wchar_t* path)
-{
-    DWORD attributes = ::GetFileAttributesW(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 CString Lowered(const CString& text)
 {
@@ -167,7 +156,7 @@ bool CTalPictureRelocation::EnsureFolder()
     if (m_folder.IsEmpty())
         return false;
     CString folder = m_folder.Left(m_folder.GetLength() - 1);
-    if (IsFolder(folder))
+    if (IsExistingFolder(folder))
         return true;
     if (!::CreateDirectoryW(folder, nullptr)) {
         Fail(folder, ::GetLastError());
@@ -189,7 +178,7 @@ int32_t CTalPictureRelocation::Place(uint32_t pictureId)
     entry.placedStamp = CKWRasterLib::StampOf(entry.sourcePath);
     if (!IsStoreFile(entry.sourcePath))
         g_rasterLib.NoteSeen(pictureId, entry.placedStamp);
-    entry.missing = entry.sourcePath.IsEmpty() || !IsFile(entry.sourcePath);
+    entry.missing = entry.sourcePath.IsEmpty() || !IsExistingFile(entry.sourcePath);
     entry.empty = !entry.missing && FileSize(entry.sourcePath) == 0;
     if (entry.sourcePath.IsEmpty() && pictureId != 0) {
         // What names it to the user is its link unless a report embedded it.
@@ -303,7 +292,7 @@ CString CTalPictureRelocation::ChooseTarget(const CString& source, bool& reuse, 
             target.Format(L"%ls%ls (%d)%ls", m_folder.GetString(), title.GetString(), attempt, extension.GetString());
         if (m_targets.count(Lowered(target)))
             continue;
-        if (!IsFile(target))
+        if (!IsExistingFile(target))
             return target;
         // A file already there is one the old document may refer to: it is
         // used only when it is this very picture, and never overwritten.

@@ -371,16 +371,17 @@ CString CTalTags::PictureName(const CString& text, int32_t mode)
         m_nameSearch = std::make_unique<CTalPictureNameSearch>(load->path);
     if (mode == 2 && load)
         return m_nameSearch->Name(text);
-    // A link: trimmed, as every text is read, wherever its file or folder
-    // is there; else as laid out where that names a file (a name that
-    // begins with a blank); else trimmed, the placeholder named so.
+    // A link: trimmed, as every text is read, wherever its folder is there
+    // (a file of that name is no folder); else as laid out where that names
+    // a file (a name that begins with a blank); else trimmed, the
+    // placeholder named so.
     const CString laid = PictureTextName(text, PictureTextForm::Laid);
     const CString trimmed = PictureTextName(text, PictureTextForm::Trimmed);
     if (laid == trimmed || !load)
         return laid;
     bool laidSafe = false, trimmedSafe = false;
     const CString trimmedPath = PicturePath(trimmed, mode, trimmedSafe);
-    if (trimmedSafe && ::GetFileAttributesW(GetPathDirectory(trimmedPath)) != INVALID_FILE_ATTRIBUTES)
+    if (trimmedSafe && IsExistingFolder(GetPathDirectory(trimmedPath)))
         return trimmed;
     const CString laidPath = PicturePath(laid, mode, laidSafe);
     return laidSafe && IsExistingFile(laidPath) ? laid : trimmed;

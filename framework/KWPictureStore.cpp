@@ -391,6 +391,10 @@ bool CKWRasterLib::RefreshIfChanged(uint32_t id, FileStamp* looked)
     // holds the old images keeps them.
     dropped = m_thumbnails.RemoveIfNotOf(id, now) || dropped;
     dropped = m_previews.RemoveIfNotOf(id, now) || dropped;
+    if (dropped) {
+        if (const ChangeSeenHandler told = m_changeSeen)
+            told(id, now);
+    }
     return dropped;
 }
 

@@ -18,6 +18,7 @@
 #include <windows.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -156,6 +157,12 @@ public:
     // given, takes the file's stamp at the look: a view renews whatever it
     // shows of another state, though another view's look dropped it first.
     bool RefreshIfChanged(uint32_t id, KWFileStamp* now = nullptr);
+    // Told, on the looking thread, whenever RefreshIfChanged drops what was
+    // kept of another state of the file, with the file's stamp now: the
+    // views that did not look show it anew. Nothing is told while nothing
+    // looks; null tells no one.
+    using ChangeSeenHandler = void (*)(uint32_t id, const KWFileStamp& now);
+    void SetChangeSeenHandler(ChangeSeenHandler handler) { m_changeSeen = handler; }
     // The size every read gives the picture: its header's for a sound file,
     // otherwise what decodes of it (the placeholder's when nothing does).
     SIZE GetShownSize(uint32_t id);
@@ -436,6 +443,7 @@ private:
 
     CKWImageCache m_thumbnails;
     CKWImageCache m_previews;
+    std::atomic<ChangeSeenHandler> m_changeSeen{nullptr};
 };
 
 // The program's binding.

@@ -218,16 +218,18 @@ TEST(ProgramChangedPicture, APhotographCutShortAfterItsCheckGoesIntoThePdfAsTheP
 // program, opened again; then changed while the report is open and its
 // section shown again; changed unseen, a PDF generated; changed, print
 // preview opened and closed: as such, after the gallery shown again looked
-// first, and its thumbnail out of the least image cache; changed while two
-// reports show it, each brought to the front. The thumbnail, the preview,
-// the status bar's line, the gallery and the PDF show the file as it now is.
+// first (the report beside shows it at once), and its thumbnail out of the
+// least image cache; changed while two reports show it, each brought to the
+// front (the gallery beside too); changed while a report brought to the
+// front is minimised, then restored. The thumbnail, the preview, the status
+// bar's line, the gallery and the PDF show the file as it now is.
 TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
 {
     CKWTestTempFolder folder(L"chs");
     constexpr COLORREF kGreen = RGB(0, 160, 0), kPlaceholder = RGB(112, 112, 112);  // the placeholder's middle
     constexpr COLORREF kBlue = RGB(0, 0, 255), kRed = RGB(220, 0, 0);
     // How the picture is met after its file changed.
-    enum Shown { kOpened, kOpenedAgain, kSectionAgain, kGenerated, kAfterPreview, kGallery, kTwo, kSmallCache };
+    enum Shown { kOpened, kOpenedAgain, kSectionAgain, kGenerated, kAfterPreview, kGallery, kTwo, kSmallCache, kMinimised };
     const struct {
         const wchar_t* road;
         COLORREF colour;  // the file's; the placeholder's when it is deleted
@@ -242,6 +244,7 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
                 {L"changed_before_print_preview", kGreen, {640, 320}, kAfterPreview},
                 {L"gallery_looked_first", kRed, {480, 360}, kGallery},
                 {L"two_reports_in_front", kBlue, {200, 400}, kTwo},
+                {L"minimised_in_front_then_restored", kRed, {240, 320}, kMinimised},
                 {L"out_of_a_small_cache", kGreen, {360, 480}, kSmallCache}};
     ASSERT_TRUE(::CreateDirectoryW((folder.Path() + L"Trip Images").c_str(), nullptr));
     // The gallery's folder chooser opens at the picture's folder.
@@ -307,12 +310,21 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
             ASSERT_TRUE(prefs && edtest::TypeInto(::GetDlgItem(prefs, edtest::kImageCacheBox), L"1"));
             edtest::ClickWindow(::GetDlgItem(prefs, IDOK));
         }
-        if (row.shown >= kTwo) {
+        if (row.shown == kTwo || row.shown == kSmallCache) {
             // Another report shows the picture as the file was.
             const size_t frames = program.ReportFrames().size() + 1;
             ASSERT_TRUE(edtest::WaitFor([&] { return !program.FindDialog(); }) && open(row.shown == kTwo ? copy : big));
             ASSERT_TRUE(edtest::WaitFor([&] { return program.ReportFrames().size() == frames; }));
             ASSERT_TRUE(show(0) && listShows(0, (&row)[-1].colour)) << program.Shows();
+        }
+        if (row.shown == kMinimised) {
+            // The report in front minimised (its button's command), the other
+            // comes to the front; then it is brought to the front, still minimised.
+            ::PostMessageW(first, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            ASSERT_TRUE(edtest::WaitFor([&] { return ::IsIconic(first) && program.ActiveFrame() != first; }));
+            ASSERT_TRUE(edtest::ReadyForKeys(program)) << program.Shows();
+            edtest::PressChord(VK_CONTROL, VK_F6);
+            ASSERT_TRUE(edtest::WaitFor([&] { return program.ActiveFrame() == first && ::IsIconic(first); }));
         }
         if (row.shown == kSmallCache) {
             // The last picture read and previewed (its yellow), so that the
@@ -369,6 +381,7 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
                 ASSERT_TRUE(edtest::WaitFor([&] { return !::IsWindowVisible(program.GalleryBar()) != shown; }));
             }
             ASSERT_TRUE(galleryShows(c));
+            EXPECT_TRUE(listShows(0, c)) << "the report beside the gallery";
         }
         if (row.shown == kTwo) {
             // The first report brought to the front looks first, then the second.
@@ -377,7 +390,12 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
                 edtest::PressChord(VK_CONTROL, VK_F6);
                 ASSERT_TRUE(edtest::WaitFor([&] { return program.ActiveFrame() == front; }));
                 EXPECT_TRUE(listShows(0, c)) << (front == first ? "the first report" : "the second");
+                EXPECT_TRUE(galleryShows(c)) << "the gallery beside";
             }
+        }
+        if (row.shown == kMinimised) {  // restored by its icon's command
+            ::PostMessageW(first, WM_SYSCOMMAND, SC_RESTORE, 0);
+            ASSERT_TRUE(edtest::WaitFor([&] { return !::IsIconic(first); }));
         }
         // A PDF generated takes in the file's header as it now is; the panel still shows it as it was.
         ASSERT_TRUE(row.shown != kSmallCache || generatePdf(folder.Path() + L"Many.pdf"));

@@ -380,20 +380,24 @@ TEST_F(DocumentFiles, APageTemplateFileLoadsAsAnEmptyDocument)
 }
 
 // A link, also one laid out anew with blanks beside a name that begins with
-// one: the trimmed name wherever its folder is there, else as laid out where
-// that names a file.
+// one: the trimmed name wherever its folder is there (a file of that name is
+// no folder), else as laid out where that names a file.
 TEST_F(DocumentFiles, PictureFilesThatAreMissingAreListedAndKept)
 {
     filestest::WriteBytes(File(L" notes.txt"), "notes");
     ASSERT_TRUE(::CreateDirectoryW(File(L"pics").c_str(), nullptr) && ::CreateDirectoryW(File(L" pics2").c_str(), nullptr));
     filestest::WriteBytes(File(L" pics2\\a.jpg"), RealPicture("jpg", 5));
+    filestest::WriteBytes(File(L"pics3"), "a file, no folder");
+    ASSERT_TRUE(::CreateDirectoryW(File(L" pics3").c_str(), nullptr));
+    filestest::WriteBytes(File(L" pics3\\a.jpg"), RealPicture("jpg", 6));
     const struct {
         std::string text;
         std::wstring path;
         bool missing;
     } rows[] = {{"\n" + XmlTextForm(File(L"away.jpg").c_str()) + "\t", File(L"away.jpg"), true},
                 {"\n  pics\\away.jpg\t", File(L"pics\\away.jpg"), true},
-                {"\n pics2\\a.jpg\t", File(L" pics2\\a.jpg"), false}};
+                {"\n pics2\\a.jpg\t", File(L" pics2\\a.jpg"), false},
+                {"\n pics3\\a.jpg\t", File(L" pics3\\a.jpg"), false}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
         const std::string body = Tree({Leaf(1, 0, "H", "<ImageList><ImageListItem ID='3' Desc='d'/></ImageList>")}) +

@@ -203,10 +203,10 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
     // files named as "Trip"'s and " Trip"'s reports are put beside it (for the row); its own picture folder there
     // (empty, with notes, with pictures of our names: saved to itself); "Trip"'s copies or folder gone; links relative;
     // names beginning with a blank beside it; a leftover "  Trip Images" of other photographs; "Trip"'s read (the
-    // text is also a copy of "Trip.otd"'s laid out anew).
+    // text is also a copy of "Trip.otd"'s laid out anew); the blanks before a name lost to TABs.
     enum Change { kNone, kGone = 1, kWithFolder = 2, kCopy = 4, kNoTrip = 8, kBeside = 16, kOwnEmpty = 32,
                   kOwnNotes = 64, kOwnPictures = 128, kTripGone = 256, kTripFolderGone = 512, kRelative = 1024,
-                  kNotes = 2048, kRome = 4096, kOld = 8192, kLeftover = 16384, kTrips = 32768 };
+                  kNotes = 2048, kRome = 4096, kOld = 8192, kLeftover = 16384, kTrips = 32768, kTabsOnly = 65536 };
     // Each picture text as an editor lays it out anew, '|' for the name as written: four blanks before it, the
     // writer's line break and TABs kept; or a blank and a line break; or both; or a TAB and a blank before it.
     const char *indented = "\r\n    |\t\t", *other = "\r\n |\n\t\t", *reindented = "\r\n    |\n\t\t";
@@ -259,6 +259,7 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         {L" Trip.otd", 2, L"b\x3000", L"Voyage2.otd", reindented, kWithFolder | kGone | kTrips},
         {L" Trip.otd", 2, L"b\x3000", L"Copy.otd", reindented, kCopy | kTripFolderGone}, {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented, kTripFolderGone},
         {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", crlf, kGone | kTripFolderGone}, {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented, kNoTrip | kTripFolderGone},
+        {L" Trip.otd", 2, L"b\x3000", nullptr, "\n\t\t|\t\t", kTripFolderGone | kTabsOnly},
         {L"Trip1.otd", 1, nullptr, nullptr, blanks, kRelative}};
     // Each report's photographs, by the first two characters of its name.
     auto photo = [](const wchar_t* of, int i) { return RealPicture("jpg", 70 + i + 2 * of[0] + 4 * of[1]); };
@@ -317,6 +318,7 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
             const std::string laid = row.laid, dir = XmlTextForm(m_dir.Path().c_str());
             std::string named = changed.substr(from, to + 1 - from);
             named.erase(0, row.change & kRelative && named.compare(0, dir.size(), dir) == 0 ? dir.size() : 0);
+            named.erase(0, row.change & kTabsOnly ? named.find_first_not_of(' ') : 0);
             changed.replace(at = start, end - start, laid.substr(0, laid.find('|')) + named + laid.substr(laid.find('|') + 1));
         }
         if (row.laid)
