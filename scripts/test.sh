@@ -116,6 +116,12 @@ if [ "$status" != 0 ]; then
   echo "failed cases:"
   grep -hE '^\[  FAILED  \] [A-Za-z_0-9/.]+ \(' "$log" 2>/dev/null | sed -E 's/ \([0-9]+ ms\)$//' | sort -u | head -20 || true
   grep -hE '(:[0-9]+: Failure|Failed|Timeout|Exception)$' "$log" 2>/dev/null | sort -u | head -10 || true
+  # What each failure said (a few lines after its place) and the steps that
+  # said why they failed, so that a tail names the cause as well as the place.
+  echo "what they said:"
+  awk '/^\[ restored \]/ { next }
+       /:[0-9]+: Failure$/ { left = 7 }
+       / failed; the program shows / || left > 0 { print; if (left > 0) left-- }' "$log" 2>/dev/null | head -40 || true
   exit "$status"
 fi
 shopt -s nullglob

@@ -235,8 +235,8 @@ bool FileCommandByKeys(const CProgramRun& program, std::initializer_list<WORD> k
 {
     if (!Stepped(BringToFront(program), program, "Bringing the program to the front"))
         return false;
-    edtest::PressChord(VK_MENU, 'F');
-    if (!Stepped(edtest::WaitFor([&] { return program.FindPopup() != nullptr; }), program, "Opening the File menu"))
+    // Given again where the program took Alt and F without opening the menu.
+    if (!Stepped(edtest::OpenMenuByKeys(program, 'F') != nullptr, program, "Opening the File menu"))
         return false;
     for (WORD key : keys)
         edtest::TapKey(key);
