@@ -71,8 +71,9 @@ CString CTalPictureNameSearch::Name(const CString& text)
         return trimmed;
     auto name = [&trimmed](int blanks) { return CString(L' ', blanks) + trimmed; };
     const std::wstring folder = LowerName(trimmed.Left(separator));
-    const bool ownName = own > 0 && m_ownFolder.compare(size_t(own), std::wstring::npos, folder) == 0;
-    // 1. Its own picture folder, named with its blanks.
+    const bool ownName = m_ownFolder.compare(size_t(own), std::wstring::npos, folder) == 0;
+    // 1. Its own picture folder, named with the blanks its name begins with
+    // (none for an ordinary report): a neighbour's never stands for it.
     if (ownName && own <= most && IsFolder(own, folder))
         return name(own);
     // 2. The writer's very layout (one line break, the name, the end tag's

@@ -8,8 +8,9 @@
 // A text is read with its white space removed at both ends (trimmed), unless
 // a folder beside the report, of the very name the text gives with some of
 // its blanks, says otherwise:
-//   1. the report's own picture folder begins with blanks, is there, and
-//      the name read with its blanks names it;
+//   1. the report's own picture folder is there, and the name read with
+//      the blanks its name begins with (none for an ordinary report) names
+//      it;
 //   2. the text is the writer's very layout (a line break, the name, TABs)
 //      and names, as written, a folder that begins with blanks and is there;
 //   3. else the name with the fewest blanks whose folder is there: the

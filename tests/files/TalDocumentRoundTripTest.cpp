@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace doctest;
@@ -203,10 +204,12 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
     // files named as "Trip"'s and " Trip"'s reports are put beside it (for the row); its own picture folder there
     // (empty, with notes, with pictures of our names: saved to itself); "Trip"'s copies or folder gone; links relative;
     // names beginning with a blank beside it; a leftover "  Trip Images" of other photographs; "Trip"'s read (the
-    // text is also a copy of "Trip.otd"'s laid out anew); the blanks before a name lost to TABs.
+    // text is also a copy of "Trip.otd"'s laid out anew); the blanks before a name lost to TABs; "Trip.otd"'s text in
+    // the writer's layout with the blanks of " Trip"'s or "  Trip"'s folder, that folder's copies there or gone.
     enum Change { kNone, kGone = 1, kWithFolder = 2, kCopy = 4, kNoTrip = 8, kBeside = 16, kOwnEmpty = 32,
                   kOwnNotes = 64, kOwnPictures = 128, kTripGone = 256, kTripFolderGone = 512, kRelative = 1024,
-                  kNotes = 2048, kRome = 4096, kOld = 8192, kLeftover = 16384, kTrips = 32768, kTabsOnly = 65536 };
+                  kNotes = 2048, kRome = 4096, kOld = 8192, kLeftover = 16384, kTrips = 32768, kTabsOnly = 65536,
+                  kNeighbour = 131072, kTheirsGone = 262144 };
     // Each picture text as an editor lays it out anew, '|' for the name as written: four blanks before it, the
     // writer's line break and TABs kept; or a blank and a line break; or both; or a TAB and a blank before it.
     const char *indented = "\r\n    |\t\t", *other = "\r\n |\n\t\t", *reindented = "\r\n    |\n\t\t";
@@ -260,7 +263,10 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         {L" Trip.otd", 2, L"b\x3000", L"Copy.otd", reindented, kCopy | kTripFolderGone}, {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented, kTripFolderGone},
         {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", crlf, kGone | kTripFolderGone}, {L" Trip.otd", 2, L"b\x3000", L"Voyage.otd", reindented, kNoTrip | kTripFolderGone},
         {L" Trip.otd", 2, L"b\x3000", nullptr, "\n\t\t|\t\t", kTripFolderGone | kTabsOnly},
-        {L"Trip1.otd", 1, nullptr, nullptr, blanks, kRelative}};
+        {L"Trip1.otd", 1, nullptr, nullptr, blanks, kRelative}, {L"Trip.otd", 2, L"b\x3000", nullptr, blank, kNeighbour},
+        {L"Trip.otd", 2, L"b\x3000", nullptr, "\n |\t", kNeighbour}, {L"Trip.otd", 2, L"b\x3000", nullptr, blanks, kNeighbour},
+        {L"Trip.otd", 2, L"b\x3000", nullptr, blank, kNeighbour | kTheirsGone},
+        {L"Trip.otd", 2, L"b\x3000", nullptr, blanks, kNeighbour | kTheirsGone}};
     // Each report's photographs, by the first two characters of its name.
     auto photo = [](const wchar_t* of, int i) { return RealPicture("jpg", 70 + i + 2 * of[0] + 4 * of[1]); };
     const wchar_t *reports[] = {L"Trip.otd", L" Trip.otd", L"  Trip.otd"},
@@ -323,6 +329,15 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
         }
         if (row.laid)
             filestest::WriteBytes(opened, changed);
+        // The report beside with a blank-led name, its folder's copies there or gone.
+        const std::string laidOut = row.laid ? row.laid : "", lead = laidOut.substr(0, laidOut.find('|'));
+        const std::wstring blanksLaid(std::count(lead.begin(), lead.end(), ' '), L' '), neighbour = File((blanksLaid + L"Trip Images\\").c_str());
+        ASSERT_TRUE(!(row.change & kNeighbour) || ::CreateDirectoryW(neighbour.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS);
+        for (int i = 0; i < (row.change & kNeighbour ? 2 : 0); ++i) {
+            const std::wstring theirCopy = neighbour + (i ? row.second : dots[0]);
+            ::DeleteFileW(theirCopy.c_str());
+            ASSERT_TRUE(row.change & kTheirsGone || WriteFileBytes(theirCopy, photo((blanksLaid + L"Trip.otd").c_str(), i)));
+        }
         const bool gone = !(row.change & kTrips) && (row.change & (kGone | kWithFolder) || trips);
         const std::vector<std::wstring> ownCopies = row.change & (kGone | kTripGone) ? std::vector<std::wstring>{dots[0], row.second}
                                                          : std::vector<std::wstring>{};
@@ -339,7 +354,7 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
                            unopened = L"Cannot open file " + named + L"IMG..1.jpg\nCannot open file " + named + L"b\x3000\n";
         const size_t at = row.change & (kWithFolder | kTripFolderGone) ? std::min(lines.find(unopened), lines.size()) : 0;
         EXPECT_EQ(lines.substr(at, gone ? unopened.size() : 0), gone ? unopened : L"");
-        const wchar_t* other = trips || own || row.change & (kRelative | kTrips) ? L"\\ " : L"\\Trip Images\\";  // no blank taken
+        const wchar_t* other = trips || own || row.change & (kRelative | kTrips | kNeighbour) ? L"\\ " : L"\\Trip Images\\";  // no blank taken
         EXPECT_EQ(lines.find(other), std::wstring::npos);
         CKWRefPtr<CTalSection> back = loaded.GetProperties().GetHeadingSection();
         for (int i = 0; i < (copies ? 2 : 0); ++i)
@@ -359,9 +374,10 @@ TEST_F(DocumentFiles, ADocumentNameOutsideTheAnsiCodePageOrWithDotsSavesAndLoads
             EXPECT_TRUE(row.change & kOwnEmpty || filestest::ReadBytes(theirs[i]) == RealPicture("jpg", 300 + i));
         }
         loaded.GetProperties().m_imageSaveType = 1;
-        const bool links = gone || own || row.change & kRelative;
+        const bool links = gone || own || row.change & (kRelative | kNeighbour);
         ASSERT_TRUE(!links || Save(loaded, File(L"links.otd")));
-        const std::wstring linked = gone ? named + dots[0] : own ? ownName : File(L"pictures\\") + dots[0];
+        const std::wstring linked = gone ? named + dots[0] : own ? ownName
+                                  : File(row.change & kNeighbour ? L"Trip Images\\" : L"pictures\\") + dots[0];
         const std::string linksFile = filestest::ReadBytes(File(L"links.otd"));
         EXPECT_TRUE(!links || (linksFile.find(XmlTextForm(linked.c_str())) != std::string::npos &&
                                linksFile.find(XmlTextForm(other)) == std::string::npos));
