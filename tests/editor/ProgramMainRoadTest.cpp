@@ -81,7 +81,9 @@ using edtest::kProgramKey;
 // the folder first, then the names.
 void AddPictures(CProgramRun& program, HWND frame, const std::wstring& folder, const std::vector<std::wstring>& names)
 {
-    edtest::ClickWindow(CProgramRun::FindById(frame, kAddImages));
+    HWND add = CProgramRun::WaitForControl(frame, kAddImages, L"Button");
+    ASSERT_NE(nullptr, add) << "no Add Images button in the report's panel";
+    edtest::ClickWindow(add);
     HWND dialog = program.WaitForDialogWith(kFileNameCombo);
     ASSERT_NE(nullptr, dialog);
     ASSERT_TRUE(edtest::AnswerFileDialogByKeys(dialog, folder));

@@ -362,6 +362,19 @@ HWND CProgramRun::FindById(HWND parent, int id)
     return nullptr;
 }
 
+HWND CProgramRun::WaitForControl(HWND parent, int id, const wchar_t* className, DWORD timeoutMs)
+{
+    HWND control = nullptr;
+    const bool came = WaitFor(
+        [&] {
+            control = FindById(parent, id);
+            return control && ClassName(control) == className && ::IsWindowVisible(control) &&
+                   ::IsWindowEnabled(control);
+        },
+        timeoutMs);
+    return came ? control : nullptr;
+}
+
 void CProgramRun::Command(UINT id) const
 {
     ::SendMessageW(m_main, WM_COMMAND, id, 0);
