@@ -126,11 +126,10 @@ inline std::string PrintedTitle(const std::string& pdf)
 // given after the known files were there: a complete file of the printer
 // folder, not one of them, whose name begins as the printer names the job's
 // file and whose document is of that very title (JobTitle makes it the
-// test's own). Its bytes, and
-// its path in path; empty when none came within the wait (kPrintWaitMs
-// unless given): the wait ends when the file is complete, and a loaded
-// machine composes and prints a report of photographs for well over a
-// minute.
+// test's own). Its bytes, and its path in path; empty when none came within
+// the wait (kPrintWaitMs unless given): the wait ends when the file is
+// complete, and a loaded machine composes and prints a report of
+// photographs for well over a minute.
 constexpr DWORD kPrintWaitMs = 5 * 60 * 1000;
 inline std::string WaitForPrinted(const std::wstring& title, const std::set<std::wstring>& known, std::wstring& path,
                                   DWORD waitMs = kPrintWaitMs)
