@@ -86,8 +86,17 @@ ot_create_prefix() {
   # The Windows faces the program asks for resolve to the Liberation faces.
   # A program that crashes has its backtrace written to the test's output
   # and ends: a crash dialog would wait for a click no test gives, and the
-  # test runner would wait for it until its time-out.
-  printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"Arial"="Liberation Sans"\r\n"Times New Roman"="Liberation Serif"\r\n"Courier New"="Liberation Mono"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n"ShowCrashDialog"=dword:00000000\r\n\r\n' > "$reg"
+  # test runner would wait for it until its time-out. The debugger Wine
+  # starts for it is the build's crash witness, which first names the
+  # process and notes it in the prefix's crash notes (ot_run_tests), for the
+  # test that started it: Wine hands its debugger no environment to say
+  # where they are.
+  local witness notes
+  witness=$(ot_windows_path "$OT_BUILD_DIR/crash_witness.exe")
+  witness=${witness//\\/\\\\}
+  notes=$(ot_windows_path "$(ot_crash_notes)")
+  notes=${notes//\\/\\\\}
+  printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"Arial"="Liberation Sans"\r\n"Times New Roman"="Liberation Serif"\r\n"Courier New"="Liberation Mono"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n"ShowCrashDialog"=dword:00000000\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug]\r\n"Debugger"="\\"%s\\" \\"%s\\" %%ld %%ld"\r\n"Auto"="1"\r\n\r\n' "$witness" "$notes" > "$reg"
   ot_watched wine regedit /S "$(ot_windows_path "$reg")" || [ $? != 124 ] || { rm -f "$reg"; return 1; }
   rm -f "$reg"
   # Wine's own faces (Tahoma, MS Sans Serif, Marlett for the caption
@@ -111,10 +120,11 @@ ot_create_prefix() {
   # short leaves no mark, and the next run makes the prefix again.
   grep -q 'Liberation Sans' "$WINEPREFIX/user.reg" 2>/dev/null &&
     grep -q 'ShowCrashDialog' "$WINEPREFIX/user.reg" 2>/dev/null &&
+    grep -q 'crash_witness' "$WINEPREFIX/system.reg" 2>/dev/null &&
     ls "$WINEPREFIX/drive_c/windows/Fonts/"*.ttf >/dev/null 2>&1 &&
     [ -f "$fonts/tahoma.ttf" ] && [ -f "$fonts/tahomabd.ttf" ] &&
     grep -q hdmx "$fonts/tahoma.ttf" && grep -q hdmx "$fonts/tahomabd.ttf" &&
-    touch "$WINEPREFIX/.ot-ready-7"
+    touch "$WINEPREFIX/.ot-ready-8"
 }
 
 # How long a step of the prefix's creation may go on using almost no
@@ -210,7 +220,7 @@ ot_wine_prefix() {
     echo "wine-env: Wine does not start on this machine: ${started##*: }; it runs no 32-bit x86 program, and the program and its tests are 32-bit" >&2
     return 1
   fi
-  if [ -f "$WINEPREFIX/.ot-ready-7" ]; then ot_native_server_up 60; return 0; fi
+  if [ -f "$WINEPREFIX/.ot-ready-8" ]; then ot_native_server_up 60; return 0; fi
   mkdir -p "$(dirname "$WINEPREFIX")"
   # The lock's descriptor is closed for every program started under it: a
   # lingering wine server must not keep the lock held.
@@ -218,12 +228,12 @@ ot_wine_prefix() {
     flock 9
     local attempt
     for attempt in 1 2 3; do
-      [ -f "$WINEPREFIX/.ot-ready-7" ] && break
+      [ -f "$WINEPREFIX/.ot-ready-8" ] && break
       ot_create_prefix && break
       echo "wine-env: the creation of the Wine prefix $WINEPREFIX stalled or was not completed; it is made again" >&2
       wineserver -k >/dev/null 2>&1 9>&- || true
     done
-    if [ ! -f "$WINEPREFIX/.ot-ready-7" ]; then
+    if [ ! -f "$WINEPREFIX/.ot-ready-8" ]; then
       echo "wine-env: the Wine prefix $WINEPREFIX was not completed" >&2
       exit 1
     fi
@@ -243,19 +253,64 @@ ot_wine_prefix() {
 # ends, however it ends, the processes it started end too: one left running
 # (the program under test of a test killed half-way) would hold the test
 # runner's output open, and the entry would wait for the runner's limit.
+# A program of the build that ended on an unhandled exception during the
+# run fails it, whatever the tests said: a thread that crashed as its
+# process ended leaves no other trace than Wine's line in the output.
 ot_run_tests() {
-  local result status output
+  local result status output said copier
   result=$(mktemp -u --suffix=.xml)
   output="xml:$(ot_windows_path "$result")"
-  GTEST_OUTPUT=$output wine "$@"
+  # What the run's processes say goes on as it goes, and into a copy.
+  said=$(mktemp)
+  mkfifo "$said.pipe"
+  tee "$said" <"$said.pipe" >&2 &
+  copier=$!
+  GTEST_OUTPUT=$output OT_CRASH_NOTES=$(ot_windows_path "$(ot_crash_notes)") wine "$@" 2>"$said.pipe"
   status=$?
   ot_end_started "GTEST_OUTPUT=$output"
   if [ "$status" = 137 ] && ot_all_passed "$result"; then
     echo "wine-run: the tests all passed; Wine's server killed the program's Unix side as it ended" >&2
     status=0
   fi
-  rm -f "$result"
+  # The copy is whole once the processes that wrote it have ended.
+  for _ in $(seq 50); do kill -0 "$copier" 2>/dev/null || break; sleep 0.1; done
+  ot_crashes_seen <"$said" || [ "$status" != 0 ] || status=1
+  rm -f "$result" "$said" "$said.pipe"
   return "$status"
+}
+
+# The file in which the crash witness notes each process of the prefix that
+# ended on an unhandled exception (the prefix makes it Wine's debugger), for
+# the test that started the process.
+ot_crash_notes() {
+  echo "$WINEPREFIX/crash-notes"
+}
+
+# Names each process of a run's output (read from the input) that ended on
+# an unhandled exception: Wine says that one did and starts its debugger,
+# the crash witness, which names it in the same output. False when one of
+# them is the build's own (the program, a test program, a tool of the
+# tests), or when one ended before its debugger started (a thread that
+# crashed as its process ended), which nothing names.
+ot_crashes_seen() {
+  local line crashed=0 named=0 ours=0 build image
+  build=$(ot_windows_path "$OT_BUILD_DIR")
+  while IFS= read -r line; do
+    case $line in
+      "wine: Unhandled "*) crashed=$((crashed + 1)) ;;
+      "crash witness: process "*)
+        named=$((named + 1))
+        image=${line#crash witness: process * }
+        image=${image%, ended on an unhandled exception*}
+        echo "wine-run: ${line#crash witness: }" >&2
+        [[ ${image,,} != "${build,,}\\"* ]] || ours=1 ;;
+    esac
+  done
+  if ((crashed > named)); then
+    echo "wine-run: $((crashed - named)) process(es) of the run ended on an unhandled exception before Wine's debugger could name them (a thread that crashed as its process ended); Wine's line is above" >&2
+    return 1
+  fi
+  [ "$ours" = 0 ]
 }
 
 # Ends every process whose environment holds the line given: the processes a

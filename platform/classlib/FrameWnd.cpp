@@ -84,6 +84,7 @@ CFrameWnd::CFrameWnd()
       m_nIDLastMessage(0),
       m_bInRecalcLayout(FALSE),
       m_lpfnCloseProc(nullptr),
+      m_bInClose(FALSE),
       m_pViewActive(nullptr) {}
 
 // Accelerator tables loaded from resources are freed with the module.
@@ -390,6 +391,26 @@ void CFrameWnd::OnDestroy() {
     if (!(GetStyle() & WS_CHILD) && m_hMenuDefault != nullptr && ::GetMenu(m_hWnd) != m_hMenuDefault)
         ::SetMenu(m_hWnd, m_hMenuDefault);
     CWnd::OnDestroy();
+}
+
+LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_CLOSE)
+        return CWnd::WindowProc(message, wParam, lParam);
+    // A close asked for again while a save question of this one shows (a
+    // WM_CLOSE posted by another program, the taskbar or the session's end,
+    // which the question's message loop hands on) would close the documents
+    // and the frame under the question still asked about them, and the
+    // program crashed when the first close went on with them.
+    if (m_bInClose)
+        return 0;
+    m_bInClose = TRUE;
+    const HWND hWnd = m_hWnd;
+    const LRESULT lResult = CWnd::WindowProc(message, wParam, lParam);
+    // A frame that closed is gone with its object; one the user kept closes
+    // again at the next request.
+    if (::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == this)
+        m_bInClose = FALSE;
+    return lResult;
 }
 
 void CFrameWnd::OnClose() {

@@ -102,6 +102,9 @@ public:
     BOOL m_bInRecalcLayout;
     // While a print preview runs, WM_CLOSE calls this instead of closing.
     BOOL (*m_lpfnCloseProc)(CFrameWnd* pFrameWnd);
+    // Set while a close of the frame is under way (its documents' save
+    // questions show): a close asked for meanwhile is that same close.
+    BOOL m_bInClose;
 
     BOOL Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
                 const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, LPCWSTR lpszMenuName = nullptr,
@@ -162,6 +165,9 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
 protected:
+    // WM_CLOSE goes to the frame's close (OnClose of the most derived frame)
+    // once at a time; see m_bInClose.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;
     // Makes the views from the context (its view class), when it names one.
     virtual BOOL OnCreateClient(LPCREATESTRUCTW lpcs, CCreateContext* pContext);

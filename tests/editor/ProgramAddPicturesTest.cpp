@@ -333,10 +333,11 @@ TEST(ProgramAddPictures, AddedByTheClickOfTheFileDialogsOpenTheBusyCursorStaysUn
     ::SetForegroundWindow(program.Main());
     ASSERT_TRUE(edtest::WaitFor([&] { return ::GetForegroundWindow() == program.Main(); }));
     edtest::PointerKept kept;
-    // The panel and its button where the program has laid them out in the
-    // maximised window, not where they stood before.
-    HWND add = CProgramRun::FindById(panel, kAddImagesButton);
-    ASSERT_NE(nullptr, add);
+    // The panel makes its list before its buttons: the button is waited for
+    // as what it is. The panel and the button where the program has laid
+    // them out in the maximised window, not where they stood before.
+    HWND add = CProgramRun::WaitForControl(panel, kAddImagesButton, L"Button");
+    ASSERT_NE(nullptr, add) << "no Add Images button in the panel;" << program.Shows();
     RECT addRect, listRect;
     ASSERT_TRUE(edtest::SettledPlace(program, add, addRect));
     ASSERT_TRUE(edtest::SettledPlace(program, list, listRect));
@@ -346,7 +347,9 @@ TEST(ProgramAddPictures, AddedByTheClickOfTheFileDialogsOpenTheBusyCursorStaysUn
     ASSERT_NE(nullptr, rest);
 
     ASSERT_TRUE(edtest::SettledPlace(program, add, addRect));
-    edtest::ClickAt({(addRect.left + addRect.right) / 2, (addRect.top + addRect.bottom) / 2});
+    const POINT onAdd = edtest::CentreOf(addRect);
+    ASSERT_TRUE(edtest::ReadyForClick(add, onAdd)) << program.ShowsAt(onAdd);
+    edtest::ClickAt(onAdd);
     HWND dialog = program.WaitForFileDialog();
     ASSERT_NE(nullptr, dialog);
     HWND files = nullptr;

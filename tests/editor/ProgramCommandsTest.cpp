@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using edtest::CProgramRun;
 
 namespace {
@@ -113,6 +116,32 @@ TEST_F(ProgramCommands, PrintPreviewTakesTheReportWindowAndClosingLeavesIt)
     ::PostMessageW(program.Main(), WM_CLOSE, 0, 0);
     EXPECT_TRUE(edtest::WaitFor([&] { return ::IsWindowVisible(view) != FALSE; }));
     EXPECT_TRUE(::IsWindow(program.Main()));
+}
+
+// A close asked for again while the first one's save question shows (by
+// another program, the taskbar or the session's end) is that same close:
+// each report is asked about once, and the program ends without a fault.
+TEST_F(ProgramCommands, ACloseAskedAgainDuringTheSaveQuestionIsTheSameClose)
+{
+    program.Command(57600);
+    ASSERT_EQ(2u, program.ReportFrames().size());
+    ::PostMessageW(program.Main(), WM_CLOSE, 0, 0);
+    HWND question = program.WaitForDialogWith(IDNO);
+    ASSERT_NE(nullptr, question) << program.Shows();
+    ::PostMessageW(program.Main(), WM_CLOSE, 0, 0);
+    std::vector<std::wstring> asked;
+    while (question) {
+        asked.push_back(CProgramRun::DialogText(question));
+        ::PostMessageW(question, WM_COMMAND, IDNO, 0);
+        ASSERT_TRUE(edtest::WaitFor([&] { return !::IsWindow(question); }));
+        question = nullptr;
+        ASSERT_TRUE(edtest::WaitFor(
+            [&] { return program.WaitForExit(0) || (question = program.FindDialogWith(IDNO)) != nullptr; }));
+    }
+    EXPECT_EQ(std::vector<std::wstring>({L"Save changes to Report1?", L"Save changes to Report2?"}), asked);
+    DWORD code = 0;
+    ASSERT_TRUE(program.WaitForExit(0, &code));
+    EXPECT_LT(code, 0xC0000000u) << "the program ended on exception 0x" << std::hex << code;
 }
 
 TEST_F(ProgramCommands, AboutShowsTheCreditsScrollingAndTheLinks)

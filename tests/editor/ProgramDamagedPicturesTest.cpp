@@ -156,7 +156,9 @@ TEST(ProgramDamagedPictures, OneWarningNamesEachFileAndNoOutputHoldsItsBytes)
     WriteFileBytes(data + L"Pictures.otl", "<?xml version='1.0' encoding='utf-8' ?>\n<LeafTemplate>\n<LeafRectArray "
                                            "Type='3'><LeafRectArrayItem Left='0.1' Right='0.9' Top='0.1' "
                                            "Bottom='0.9'></LeafRectArrayItem></LeafRectArray>\n</LeafTemplate>\n");
-    const std::wstring report = folder.Path() + L"Damaged.otd";
+    // Named as its print job is: one of its own.
+    const std::wstring title = pdftest::JobTitle(L"Damaged");
+    const std::wstring report = folder.Path() + title + L".otd";
     {
         auto* page = new CTalPageTemplate;
         page->SetName(L"Pictures.otl");
@@ -233,7 +235,8 @@ TEST(ProgramDamagedPictures, OneWarningNamesEachFileAndNoOutputHoldsItsBytes)
     told[3] = CProgramRun::DialogText(printing);
     ::PostMessageW(printing, WM_COMMAND, IDOK, 0);
     std::wstring printed;
-    EXPECT_FALSE(pdftest::WaitForPrinted(L"Damaged", printedBefore, printed, edtest::StretchedByLoad(pdftest::kPrintWaitMs)).empty());
+    EXPECT_FALSE(pdftest::WaitForPrinted(title + L".otd", printedBefore, printed, edtest::StretchedByLoad(pdftest::kPrintWaitMs)).empty());
+    ::DeleteFileW(printed.c_str());
     ASSERT_TRUE(edtest::WaitFor([&] { return !program.FindDialog(); }));
     for (const std::wstring& text : told) {
         EXPECT_NE(std::wstring::npos, text.find(L"Cannot open file " + folder.Path() + L"gone.jpg"));

@@ -81,7 +81,9 @@ using edtest::kProgramKey;
 // the folder first, then the names.
 void AddPictures(CProgramRun& program, HWND frame, const std::wstring& folder, const std::vector<std::wstring>& names)
 {
-    edtest::ClickWindow(CProgramRun::FindById(frame, kAddImages));
+    HWND add = CProgramRun::WaitForControl(frame, kAddImages, L"Button");
+    ASSERT_NE(nullptr, add) << "no Add Images button in the report's panel";
+    edtest::ClickWindow(add);
     HWND dialog = program.WaitForDialogWith(kFileNameCombo);
     ASSERT_NE(nullptr, dialog);
     ASSERT_TRUE(edtest::AnswerFileDialogByKeys(dialog, folder));
@@ -211,7 +213,8 @@ TEST(ProgramMainRoad, FromAFreshStartToThreeReportsAPrintAndTheReportOpenedAgain
     WriteFileBytes(photos + L"\\Lighthouse.jpg", Photo(5, 8));
     WriteFileBytes(photos + L"\\Sunset.jpg", Photo(6));
     const std::wstring logo = folder.Write(L"Logo.bmp", testpictures::FourBitBmp(96, 64, std::string(96 * 64, '\x30')));
-    const std::wstring title = L"Coastal Survey " + std::to_wstring(::GetCurrentProcessId());
+    // The report's title is its print job's: one of its own.
+    const std::wstring title = pdftest::JobTitle(L"Coastal Survey ");
     const wchar_t note[] = L"Tides rose slowly at dawn over the harbour.";
 
     // A fresh profile: nothing of the program in the registry, nothing
@@ -401,10 +404,8 @@ TEST(ProgramMainRoad, FromAFreshStartToThreeReportsAPrintAndTheReportOpenedAgain
     const std::set<std::wstring> printedBefore = pdftest::PrintedFiles();
     ASSERT_TRUE(edtest::PrintByKeys(program));
     std::wstring printedPath;
-    // The job's file is named from the report's title; the program tests of
-    // another desktop (another Wine server) may have the same process number.
-    const std::string printed = pdftest::WaitForPrinted(L"Survey_" + std::to_wstring(::GetCurrentProcessId()), printedBefore,
-                                                        printedPath, edtest::StretchedByLoad(pdftest::kPrintWaitMs));
+    const std::string printed =
+        pdftest::WaitForPrinted(title, printedBefore, printedPath, edtest::StretchedByLoad(pdftest::kPrintWaitMs));
     if (printed.empty()) {
         // What the screen showed instead, for the one who reads the failure.
         test_support::WriteWindowScreenshot(::GetDesktopWindow(), L"main_road_not_printed");

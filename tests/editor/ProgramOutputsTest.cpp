@@ -81,13 +81,14 @@ bool Generate(const CProgramRun& program, UINT command, const std::wstring& path
     return named;
 }
 
-// The printed job whose name holds the token, with the size of its first page.
+// The report of the file named token.otd printed: the PDF of its job, whose
+// title is the file's name.
 std::string PrintAndRead(const CProgramRun& program, const std::wstring& token, std::wstring& path)
 {
     const std::set<std::wstring> before = pdftest::PrintedFiles();
     if (!edtest::PrintByKeys(program))
         return std::string();
-    return pdftest::WaitForPrinted(token, before, path, edtest::StretchedByLoad(pdftest::kPrintWaitMs));
+    return pdftest::WaitForPrinted(token + L".otd", before, path, edtest::StretchedByLoad(pdftest::kPrintWaitMs));
 }
 
 // The report opened in the program and printed: the path of the job, which
@@ -110,7 +111,7 @@ std::wstring OpenAndPrint(CProgramRun& program, const std::wstring& report, cons
 TEST(ProgramOutputs, ALandscapeReportOpenedAfterARestartPreviewsPrintsAndGeneratesLandscape)
 {
     CKWTestTempFolder folder(L"lsc");
-    const std::wstring token = L"Turned" + std::to_wstring(::GetCurrentProcessId());
+    const std::wstring token = pdftest::JobTitle(L"Turned");
     const std::wstring report = folder.Path() + token + L".otd";
     edtest::KeepOnlyShippedTemplates();
     edtest::SetStartPrefs(3, L"", false);
@@ -203,7 +204,9 @@ TEST(ProgramOutputs, ALandscapeReportOpenedAfterARestartPreviewsPrintsAndGenerat
         ASSERT_TRUE(printing.Launch(shell.arguments));
         EXPECT_TRUE(printing.WaitForExit(300000));
         std::wstring printedPath;
-        checkPrinted(pdftest::WaitForPrinted(token, before, printedPath, edtest::StretchedByLoad(pdftest::kPrintWaitMs)), printedPath, shell.how);
+        checkPrinted(pdftest::WaitForPrinted(token + L".otd", before, printedPath,
+                                             edtest::StretchedByLoad(pdftest::kPrintWaitMs)),
+                     printedPath, shell.how);
     }
 }
 
@@ -218,7 +221,7 @@ TEST(ProgramOutputs, ATransparentPicturePrintsThePaperWhereItIsClear)
         for (int x = 0; x < 90; ++x)
             samples += x < 45 ? std::string("\x00\xFF\x00\x00", 4) : std::string("\x00\x00\xFF\xFF", 4);
     const std::wstring picture = folder.Write(L"clear.png", testpictures::PngFile(90, 60, 8, true, samples));
-    const std::wstring token = L"Clear" + std::to_wstring(::GetCurrentProcessId());
+    const std::wstring token = pdftest::JobTitle(L"Clear");
     const std::wstring report =
         folder.Write((token + L".otd").c_str(), edtest::SectionsReportXml({{L"Clear parts", {picture}}}));
     CProgramRun program;
@@ -257,7 +260,7 @@ TEST(ProgramOutputs, AClearLogoAndAPictureWatermarkPrintWithoutADarkEdge)
     };
     const std::wstring blue = folder.Write(L"blue.png", logo(std::string("\x00\x00\xFF", 3)));
     const std::wstring red = folder.Write(L"red.png", logo(std::string("\xFF\x00\x00", 3)));
-    const std::wstring token = L"Edges" + std::to_wstring(::GetCurrentProcessId());
+    const std::wstring token = pdftest::JobTitle(L"Edges");
     // No captions: only the pictures lie along their edges. The red logo's
     // section holds the picture the watermark names (the report's image 2).
     std::string xml = edtest::SectionsReportXml({{L"Logo", {blue}}, {L"Mark", {red}}});
@@ -387,7 +390,7 @@ TEST(ProgramOutputs, ThePreviewShowsTheCaptionAndEveryCharacterOfTheNote)
     CKWTestTempFolder folder(L"pvc");
     const std::string grey(160 * 100 * 3, '\x90');
     const std::wstring picture = folder.Write(L"Captioned pier.png", testpictures::PngFile(160, 100, 8, false, grey));
-    const std::wstring token = L"Caption" + std::to_wstring(::GetCurrentProcessId());
+    const std::wstring token = pdftest::JobTitle(L"Caption");
     std::string xml = edtest::SectionsReportXml({{L"Pier", {picture}}});
     // A paragraph at 10 and one at 24 points, each of the runs "North pier. "
     // bold, "Cracks under the deck." plain and " Rust" and its line feed italic.

@@ -204,7 +204,7 @@ TEST(ProgramPaper, LetterLandscapeFromPrintSetUpIsThePaperOfThePreviewAndThePrin
 
     // Saved under a name of its own (Ctrl+S), which the printer's job takes.
     CKWTestTempFolder folder(L"ltr");
-    const std::wstring token = L"Letter" + std::to_wstring(::GetCurrentProcessId());
+    const std::wstring token = pdftest::JobTitle(L"Letter");
     edtest::PressChord(VK_CONTROL, 'S');
     HWND save = program.WaitForDialogWith(kFileNameCombo);
     ASSERT_NE(nullptr, save);
@@ -215,7 +215,8 @@ TEST(ProgramPaper, LetterLandscapeFromPrintSetUpIsThePaperOfThePreviewAndThePrin
     const std::set<std::wstring> before = pdftest::PrintedFiles();
     ASSERT_TRUE(edtest::PrintByKeys(program));
     std::wstring path;
-    const std::string printed = pdftest::WaitForPrinted(token, before, path, edtest::StretchedByLoad(pdftest::kPrintWaitMs));
+    const std::string printed =
+        pdftest::WaitForPrinted(token + L".otd", before, path, edtest::StretchedByLoad(pdftest::kPrintWaitMs));
     ASSERT_FALSE(printed.empty()) << "no PDF of the job in the printer's folder";
     int width = 0, height = 0;
     ASSERT_TRUE(pdftest::PrintedPageSize(printed, width, height));

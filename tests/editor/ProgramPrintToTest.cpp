@@ -20,12 +20,13 @@ using edtest::CProgramRun;
 
 namespace {
 
-// The names of the printer's PDF files that hold the token and are not known.
-std::set<std::wstring> NewFilesWith(const std::wstring& token, const std::set<std::wstring>& known)
+// The names of the printer's PDF files of a job of the title that are not known.
+std::set<std::wstring> NewFilesOf(const std::wstring& title, const std::set<std::wstring>& known)
 {
+    const std::wstring start = pdftest::PrintedNameStart(title);
     std::set<std::wstring> found;
     for (const std::wstring& name : pdftest::PrintedFiles())
-        if (!known.count(name) && name.find(token) != std::wstring::npos)
+        if (!known.count(name) && name.compare(0, start.size(), start) == 0)
             found.insert(name);
     return found;
 }
@@ -36,9 +37,9 @@ TEST(ProgramPrintTo, TheNamedPrinterPrintsAndAMissingOneLeavesTheDefaultAlone)
 {
     CKWTestTempFolder folder(L"pto");
     const std::string report = edtest::SectionsReportXml({{L"Printed to its printer", {}}});
-    const std::wstring pid = std::to_wstring(::GetCurrentProcessId());
-    const std::wstring nowhere = L"PrintToNowhere" + pid;
-    const std::wstring pdf = L"PrintToPdf" + pid;
+    // Each report's name is its print job's title: one of its own.
+    const std::wstring nowhere = pdftest::JobTitle(L"PrintToNowhere");
+    const std::wstring pdf = pdftest::JobTitle(L"PrintToPdf");
     ASSERT_TRUE(WriteFileBytes(folder.Path() + nowhere + L".otd", report));
     ASSERT_TRUE(WriteFileBytes(folder.Path() + pdf + L".otd", report));
     const std::set<std::wstring> before = pdftest::PrintedFiles();
@@ -69,12 +70,13 @@ TEST(ProgramPrintTo, TheNamedPrinterPrintsAndAMissingOneLeavesTheDefaultAlone)
         EXPECT_EQ(nullptr, program.FindDialog());
     }
     std::wstring path;
-    const std::string printed = pdftest::WaitForPrinted(pdf, before, path, edtest::StretchedByLoad(pdftest::kPrintWaitMs));
+    const std::string printed =
+        pdftest::WaitForPrinted(pdf + L".otd", before, path, edtest::StretchedByLoad(pdftest::kPrintWaitMs));
     ASSERT_FALSE(printed.empty()) << "no PDF of the job on the printer it named";
     const size_t pages = pdftest::PrintedPageCount(printed);
     EXPECT_GE(pages, 1u);
     // pdfinfo reads the same count from the kept copy.
     KeepForReaders("OT_PRINT_CHECK_DIR", path, (L"printto.pages" + std::to_wstring(pages) + L".pdf").c_str());
-    EXPECT_TRUE(NewFilesWith(nowhere, before).empty()) << "the missing printer's job went to the default printer";
+    EXPECT_TRUE(NewFilesOf(nowhere, before).empty()) << "the missing printer's job went to the default printer";
     ::DeleteFileW(path.c_str());
 }

@@ -3,6 +3,8 @@
 #include "ProgramIds.h"
 #include "ProgramInput.h"
 
+#include "tests/support/CrashNotes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -156,15 +158,28 @@ CProgramRun::~CProgramRun()
                 ::PostMessageW(m_main, WM_CLOSE, 0, 0);
             ::WaitForSingleObject(m_process.hProcess, 2000);
         }
+        // A program that crashed is held by Wine's debugger until its
+        // backtrace is written, and then ends by itself.
+        if (::WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT)
+            test_support::WaitForCrashWitnesses(m_process.dwProcessId, StretchedByLoad(kProgramWaitMs));
         if (::WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT)
             ::TerminateProcess(m_process.hProcess, 1);
         ::WaitForSingleObject(m_process.hProcess, 5000);
     }
     // A program that ends on an exception (a fault at exit too) fails the test
-    // that ran it, whatever the test asked of it before.
+    // that ran it, whatever the test asked of it before: by its exit code, or
+    // by the crash witness's note where a thread crashed as the process ended
+    // or the process was ended while Wine's debugger held it.
     DWORD code = 0;
     if (::GetExitCodeProcess(m_process.hProcess, &code) && code >= 0xC0000000u)
         ADD_FAILURE() << "the program ended on exception 0x" << std::hex << code;
+    else if (::WaitForSingleObject(m_process.hProcess, 0) == WAIT_OBJECT_0) {
+        const std::string crashed =
+            test_support::CrashNote(m_process.hProcess, m_process.dwProcessId, StretchedByLoad(kProgramWaitMs));
+        if (!crashed.empty())
+            ADD_FAILURE() << "a thread of the program (" << crashed << ", process " << std::hex << m_process.dwProcessId
+                          << ") ended on an unhandled exception; its backtrace is in the test's output";
+    }
     ::CloseHandle(m_process.hThread);
     ::CloseHandle(m_process.hProcess);
 }
@@ -360,6 +375,19 @@ HWND CProgramRun::FindById(HWND parent, int id)
             return found;
     }
     return nullptr;
+}
+
+HWND CProgramRun::WaitForControl(HWND parent, int id, const wchar_t* className, DWORD timeoutMs)
+{
+    HWND control = nullptr;
+    const bool came = WaitFor(
+        [&] {
+            control = FindById(parent, id);
+            return control && ClassName(control) == className && ::IsWindowVisible(control) &&
+                   ::IsWindowEnabled(control);
+        },
+        timeoutMs);
+    return came ? control : nullptr;
 }
 
 void CProgramRun::Command(UINT id) const

@@ -72,6 +72,11 @@ public:
     HWND ActiveFrame() const;
     // The first descendant with the control id; null when none.
     static HWND FindById(HWND parent, int id);
+    // The descendant with the control id and class once it is there, shown
+    // and enabled; null when none comes. A window's controls are made one
+    // after another (a template's in its order), and another process sees
+    // each as it comes: the one wanted may come after one already seen.
+    static HWND WaitForControl(HWND parent, int id, const wchar_t* className, DWORD timeoutMs = kProgramWaitMs);
     // The section panel in a report window's view, and the panel's picture
     // list; null while they are not there.
     static HWND SectionPanelOf(HWND frame);

@@ -110,9 +110,18 @@ TEST_F(TalPrintView, AThreePageReportPrintsThreePagesOnThePdfPrinter)
     ASSERT_TRUE(document->ComposePages(true));
     ASSERT_EQ(3u, document->GetPageCount());
 
-    const std::wstring title = L"KWViewPrint-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                               std::to_wstring(::GetTickCount());
+    const std::wstring title = pdftest::JobTitle(L"KWViewPrint");
     document->SetTitle(title.c_str());
+    // Another job's complete file whose name begins as this job's does (a
+    // job of another title that begins so, printed by another run into the
+    // same folder) is not taken for it.
+    const std::wstring other = pdftest::PrinterFolder() + L"\\" + pdftest::PrintedNameStart(title) + L"_other-job_0.pdf";
+    ASSERT_TRUE(WriteFileBytes(other, "%PDF-1.4\n1 0 obj << /Title (" + std::string(title.begin(), title.end()) +
+                                          " other) >> endobj\ntrailer << /Info 1 0 R >>\n%%EOF\n"));
+    struct CRemoveOther {
+        std::wstring path;
+        ~CRemoveOther() { ::DeleteFileW(path.c_str()); }
+    } removeOther{other};
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
     EXPECT_EQ(std::vector<int>({1, 2, 3}), view->pages) << "from the range's first page, whatever was stored";
     EXPECT_FALSE(view->preview);
@@ -126,6 +135,7 @@ TEST_F(TalPrintView, AThreePageReportPrintsThreePagesOnThePdfPrinter)
     std::wstring path;
     const std::string pdf = pdftest::WaitForPrinted(title, {}, path);
     ASSERT_FALSE(pdf.empty()) << "no PDF of the job in the printer's folder";
+    EXPECT_NE(other, path) << "another job's file taken for the test's";
     EXPECT_EQ(3u, pdftest::PrintedPageCount(pdf));
     // The test command checks the copy with pdfinfo.
     wchar_t check[MAX_PATH] = {};

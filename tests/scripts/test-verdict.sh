@@ -3,7 +3,8 @@
 # Wine may give it: the program's status, and the GoogleTest result file it
 # left. A run killed as it ended passes only on a complete file that counts
 # no failure; every other end keeps the program's own status. A process the
-# program started ends with it. Then the bounds of the prefix's creation.
+# program started ends with it. A run in which a program of the build ended
+# on an unhandled exception fails. Then the bounds of the prefix's creation.
 # ctest runs it as wine_run_verdict.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -12,7 +13,10 @@ OT_BUILD_DIR=$scratch OT_WINEPREFIX=$scratch/prefix
 . "$root/scripts/wine-env.sh"
 passed='<testsuites tests="3" failures="0" disabled="0" errors="0" time="1.5" name="AllTests">'
 failed='<testsuites tests="3" failures="1" disabled="0" errors="0" time="1.5" name="AllTests">'
+ours=$(ot_windows_path "$scratch/programs/OstraTallier.exe")
 # status | result file written | verdict | a process started that outlives it
+# | the program of a process that ended on an unhandled exception, as the
+# crash witness names it ("-": the process ended before its debugger started)
 rows=(
   "137|$passed</testsuites>|0|started"
   "137|$failed</testsuites>|137"
@@ -22,8 +26,14 @@ rows=(
   "0|none|0"
   "1|$failed</testsuites>|1"
   "3|$passed</testsuites>|3"
+  "0|$passed</testsuites>|1||$ours"
+  "137|$passed</testsuites>|1||$ours"
+  "0|$passed</testsuites>|0||C:\\windows\\regedit.exe"
+  "0|$passed</testsuites>|1||-"
+  "3|$passed</testsuites>|3||$ours"
 )
-# Stands in for Wine: writes the row's file where GoogleTest would, and ends
+# Stands in for Wine: writes the row's file where GoogleTest would, says
+# what Wine and the crash witness say of the row's crashed process, and ends
 # with the row's status.
 wine() {
   [ "$1" != --version ] || return 0
@@ -31,11 +41,15 @@ wine() {
   local file=${GTEST_OUTPUT#xml:Z:}
   file=${file//\\//}
   [ "$content" = none ] || printf '<?xml version="1.0" encoding="UTF-8"?>\n%s\n' "$content" >"$file"
+  if [ -n "$crashed" ]; then
+    echo "wine: Unhandled illegal instruction at address 00000000 (thread 01b0), starting debugger..." >&2
+    [ "$crashed" = - ] || echo "crash witness: process 01a4, $crashed, ended on an unhandled exception" >&2
+  fi
   return "$code"
 }
 bad=0
 for row in "${rows[@]}"; do
-  IFS="|" read -r code content want started <<<"$row"
+  IFS="|" read -r code content want started crashed <<<"$row"
   ot_run_tests program_tests.exe 2>/dev/null
   got=$?
   [ "$got" = "$want" ] || { echo "status $code with [$content]: verdict $got, not $want"; bad=1; }
@@ -53,7 +67,7 @@ ln -s /usr/bin/python3 "$scratch/wineserver"
 for _ in 1 2; do env -u WINEPREFIX taskset -c "$core" sh -c 'while :; do :; done' & done
 ot_create_prefix() {
   ((++tries > stalls)) || { ot_watched taskset -c "$core" bash -c "$step" || [ $? != 124 ] || return 1; }
-  mkdir -p "$WINEPREFIX" && touch "$WINEPREFIX/.ot-ready-7"
+  mkdir -p "$WINEPREFIX" && touch "$WINEPREFIX/.ot-ready-8"
 }
 # attempts with the step | window | step's limit | step | status | steps ended
 made=(

@@ -1,9 +1,11 @@
 #pragma once
 // PDF files as the tests meet them: the pages of a PDF written by the
 // program (its page objects), and the jobs the tests' PDF printer writes
-// into the user's folder "PDF".
+// into the user's folder "PDF", each test's job told by its own title.
 #include <windows.h>
+#include <objbase.h>
 
+#include <cwchar>
 #include <regex>
 #include <set>
 #include <string>
@@ -69,28 +71,83 @@ inline std::set<std::wstring> PrintedFiles()
     return names;
 }
 
-// A complete PDF of the printer folder whose name holds the token (the
-// printer makes the name from the job's title) and that is not one of the
-// known files; its bytes, and its path in path. Empty when none came within
+// A print job's title: the words, then a mark no other job of the user's
+// has. Every Wine prefix and run of the user's prints into the same folder,
+// and the printer names a job's file from its title: the mark tells the
+// test's own job. Letters and digits only, which the printer's file name
+// keeps as they are.
+inline std::wstring JobTitle(const std::wstring& words)
+{
+    GUID mark = {};
+    ::CoCreateGuid(&mark);
+    wchar_t digits[9] = {};
+    std::swprintf(digits, 9, L"%08lx", static_cast<unsigned long>(mark.Data1));
+    return words + digits;
+}
+
+// How the printer's file name begins for a job of the title: the title
+// before its extension (which the printer may cut), letters, digits, '+',
+// '-', '.' and '_' as they are and any other character '_'. What follows, up
+// to the job's number, is the printer's own.
+inline std::wstring PrintedNameStart(const std::wstring& title)
+{
+    const size_t dot = title.rfind(L'.');
+    std::wstring start = dot != std::wstring::npos && dot > 0 ? title.substr(0, dot) : title;
+    for (wchar_t& c : start) {
+        const bool kept = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
+                          c == L'+' || c == L'-' || c == L'.' || c == L'_';
+        if (!kept)
+            c = L'_';
+    }
+    return start;
+}
+
+// The document's title that a printed PDF carries (the title of the job it
+// was printed as, which the printer keeps in the document's information),
+// its escaped characters taken as they are; empty when it carries none.
+inline std::string PrintedTitle(const std::string& pdf)
+{
+    for (size_t at = pdf.find("/Title"); at != std::string::npos; at = pdf.find("/Title", at + 1)) {
+        size_t i = at + 6;
+        while (i < pdf.size() && pdf[i] == ' ')
+            ++i;
+        if (i >= pdf.size() || pdf[i] != '(')
+            continue;
+        std::string text;
+        for (++i; i < pdf.size() && pdf[i] != ')'; ++i)
+            text += pdf[i] == '\\' && i + 1 < pdf.size() ? pdf[++i] : pdf[i];
+        return text;
+    }
+    return std::string();
+}
+
+// The PDF the printer wrote for the job of the title (the program gives a
+// job its report's title: the file's name where the report has a file),
+// given after the known files were there: a complete file of the printer
+// folder, not one of them, whose name begins as the printer names the job's
+// file and whose document is of that very title (JobTitle makes it the
+// test's own). Its bytes, and its path in path; empty when none came within
 // the wait (kPrintWaitMs unless given): the wait ends when the file is
-// complete, and a loaded machine composes and prints a report of photographs
-// for well over a minute. Other programs print on the same printer: the
-// token tells the test's job.
+// complete, and a loaded machine composes and prints a report of
+// photographs for well over a minute.
 constexpr DWORD kPrintWaitMs = 5 * 60 * 1000;
-inline std::string WaitForPrinted(const std::wstring& token, const std::set<std::wstring>& known, std::wstring& path,
+inline std::string WaitForPrinted(const std::wstring& title, const std::set<std::wstring>& known, std::wstring& path,
                                   DWORD waitMs = kPrintWaitMs)
 {
     const std::wstring folder = PrinterFolder();
+    const std::wstring start = PrintedNameStart(title);
+    const std::string wanted(title.begin(), title.end());
     HANDLE change = ::FindFirstChangeNotificationW(folder.c_str(), FALSE,
                                                    FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE);
     const DWORD deadline = ::GetTickCount() + waitMs;
     std::string bytes;
     while (::GetTickCount() < deadline && bytes.empty()) {
         for (const std::wstring& name : PrintedFiles()) {
-            if (known.count(name) || name.find(token) == std::wstring::npos)
+            if (known.count(name) || name.compare(0, start.size(), start) != 0)
                 continue;
             const std::string read = ReadFileBytes(folder + L"\\" + name);
-            if (read.find("%%EOF", read.size() > 16 ? read.size() - 16 : 0) != std::string::npos) {
+            if (read.find("%%EOF", read.size() > 16 ? read.size() - 16 : 0) != std::string::npos &&
+                PrintedTitle(read) == wanted) {
                 path = folder + L"\\" + name;
                 bytes = read;
                 break;
