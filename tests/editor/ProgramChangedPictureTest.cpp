@@ -311,7 +311,9 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
         const RECT icon = edtest::ListIconRect(list, item);
         edtest::ClickClient(list, {(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2});
     };
-    const auto panelButton = [&](int id) { return CProgramRun::FindById(CProgramRun::SectionPanelOf(first), id); };
+    const auto panelButton = [&](int id) {  // of the report in front
+        return CProgramRun::FindById(CProgramRun::SectionPanelOf(program.ActiveFrame()), id);
+    };
     // The tree of the report in front takes the focus (back): the focused
     // list blends its selected item.
     const auto focusTree = [&] {
@@ -396,7 +398,7 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
             for (int button : {1119, 1137})  // preview, then thumbnails
                 edtest::ClickWindow(panelButton(button));
             ASSERT_TRUE(listShows(20, kOthers)) << program.Shows();
-            HWND list = CProgramRun::PictureListOf(first);
+            HWND list = CProgramRun::PictureListOf(program.ActiveFrame());
             RECT client = {};
             ::GetClientRect(list, &client);
             if (row.shown == kOutOfView) {
@@ -493,7 +495,7 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
                 EXPECT_EQ(Narrow(title), Narrow(CProgramRun::Text(box))) << "the title typed";
                 edtest::ClickWindow(panelButton(1137));  // the thumbnails again: the title is the picture's
             }
-            HWND list = CProgramRun::PictureListOf(first);
+            HWND list = CProgramRun::PictureListOf(program.ActiveFrame());
             ASSERT_TRUE(edtest::WaitFor([&] { return ::IsWindowVisible(list) != FALSE; }));
             EXPECT_TRUE(row.shown != kTyped || edtest::ListItemText(program.Process(), list, 0) == title);
             focusTree();
@@ -522,7 +524,7 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
             // Brought into view by the list's scroll bar (page up on its
             // track), the first picture shows the file as it now is; then it
             // is chosen.
-            HWND list = CProgramRun::PictureListOf(first);
+            HWND list = CProgramRun::PictureListOf(program.ActiveFrame());
             RECT track = {};
             ::GetWindowRect(list, &track);
             const POINT up = {track.right - ::GetSystemMetrics(SM_CXVSCROLL) / 2,
