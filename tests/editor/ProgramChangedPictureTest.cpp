@@ -265,14 +265,11 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
     const std::wstring picture = folder.Path() + L"Trip Images\\a.bmp";
     const std::string trip = edtest::SectionsReportXml({{L"Trip", {picture}}, {L"Other", {}}});
     const std::wstring report = folder.Write(L"Trip.otd", trip), copy = folder.Write(L"Trip copy.otd", trip);
-    // A section whose pictures after it push its thumbnail out of the least
-    // image cache, and one where it comes after them, out of view.
+    // A section whose pictures after it push its thumbnail out of the least image cache.
     std::vector<std::wstring> many(21, picture);
     for (size_t i = 1; i < many.size(); ++i)
         many[i] = folder.Write((std::to_wstring(i) + L".bmp").c_str(), edtest::SolidBitmapFile(64, 48, 0, 200, 230));
-    std::vector<std::wstring> last(many.begin() + 1, many.end());
-    last.push_back(picture);
-    const std::wstring big = folder.Write(L"Many.otd", edtest::SectionsReportXml({{L"Trip", many}, {L"Other", last}}));
+    const std::wstring big = folder.Write(L"Many.otd", edtest::SectionsReportXml({{L"Trip", many}, {L"Other", {}}}));
     CProgramRun program;
     const auto open = [&](const std::wstring& path) {
         edtest::PressChord(VK_CONTROL, 'O');
@@ -386,31 +383,32 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
             ::PostMessageW(first, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
             ASSERT_TRUE(edtest::WaitFor([&] { return ::IsZoomed(first) != FALSE; }));
         }
-        if (row.shown == kOutOfView) {
-            // The other section, the picture last, out of view; its first picture previewed.
-            ASSERT_TRUE(show(1) && listShows(0, kOthers));
-            clickItem(0);
-            for (int button : {1119, 1137})
-                edtest::ClickWindow(panelButton(button));
-            focusTree();
-        }
-        if (row.shown == kTiled) {
+        if (row.shown == kOutOfView || row.shown == kTiled) {
             // The section shown anew: its loading thread reads every
             // picture's thumbnail, the last ones after the first.
             ASSERT_TRUE(show(1) && show(0) && listShows(0, (&row)[-1].colour)) << program.Shows();
         }
-        if (row.shown == kSmallCache || row.shown == kTiled || row.shown == kPreviewCommand) {
+        if (row.shown == kSmallCache || row.shown == kOutOfView || row.shown == kTiled ||
+            row.shown == kPreviewCommand) {
             // The last picture read and previewed (its yellow), so that the
-            // caches keep none of the first; then the first chosen in the list.
+            // caches keep none of the first; then the first chosen in the
+            // list, or, out of view, left there.
             clickItem(0);
             edtest::TapKey(VK_END);
             for (int button : {1119, 1137})  // preview, then thumbnails
                 edtest::ClickWindow(panelButton(button));
             ASSERT_TRUE(listShows(20, kOthers)) << program.Shows();
-            clickItem(20);
-            edtest::TapKey(VK_HOME);
-            focusTree();
-            ASSERT_TRUE(listShows(0, (&row)[-1].colour));
+            HWND list = CProgramRun::PictureListOf(program.ActiveFrame());
+            RECT client = {};
+            ::GetClientRect(list, &client);
+            if (row.shown == kOutOfView) {
+                ASSERT_LE(edtest::ListIconRect(list, 0).bottom, client.top) << "the first item is out of view";
+            } else {
+                clickItem(20);
+                edtest::TapKey(VK_HOME);
+                focusTree();
+                ASSERT_TRUE(listShows(0, (&row)[-1].colour));
+            }
         }
         HWND gallery = program.GalleryBar(), strip = nullptr;
         if (row.shown == kSlidOut) {
@@ -514,7 +512,8 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
         // A PDF generated reads the file as it now is: the views are told,
         // the reports tiled beside too.
         ASSERT_TRUE((row.shown != kSmallCache && row.shown != kTiled) ||
-                    generatePdf(folder.Path() + row.road + L".pdf"));
+                    generatePdf(folder.Path() + row.road + L".pdf"))
+            << program.Shows();
         if (row.shown == kAfterPreview || row.shown == kGallery || row.shown == kSmallCache ||
             row.shown == kOutOfView) {
             edtest::CPrintPreview preview(program, program.ActiveFrame());
@@ -523,17 +522,30 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
             EXPECT_TRUE(galleryShows(c)) << "the gallery shown again";
         }
         if (row.shown == kOutOfView) {
-            // Still out of view after print preview; then brought into view
-            // by the keys (the list's scroll bar takes it no further than the
-            // row above).
+            // Brought into view by the mouse's wheel over the list, which
+            // the click on the picture chosen (the last) gives the focus: the
+            // choice stays, so only what the showing anew read renews the
+            // first picture, which then shows the file as it now is.
             HWND list = CProgramRun::PictureListOf(program.ActiveFrame());
-            RECT client = {};
-            ::GetClientRect(list, &client);
-            ASSERT_GE(edtest::ListIconRect(list, 20).top, client.bottom) << "the last picture out of view";
+            clickItem(20);
+            RECT box = {};
+            ::GetWindowRect(list, &box);
+            edtest::MouseAt(edtest::CentreOf(box));
+            EXPECT_TRUE(edtest::WaitFor([&] {
+                RECT client = {};
+                ::GetClientRect(list, &client);
+                if (edtest::ListIconRect(list, 0).top >= client.top)
+                    return true;
+                INPUT wheel = {};
+                wheel.type = INPUT_MOUSE;
+                wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+                wheel.mi.mouseData = WHEEL_DELTA;
+                ::SendInput(1, &wheel, sizeof wheel);
+                return false;
+            })) << "the list scrolled to its top";
+            EXPECT_TRUE(listShows(0, c)) << "the first picture brought into view";
             clickItem(0);
-            edtest::TapKey(VK_END);
             focusTree();
-            EXPECT_TRUE(listShows(20, c)) << "the last picture brought into view";
         }
         if (row.shown == kTiled) {
             for (HWND frame : program.ReportFrames())
