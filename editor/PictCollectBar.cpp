@@ -229,6 +229,13 @@ void CPictCollectBar::ShowControlBar(BOOL bShow, BOOL bDelay, BOOL bActivate)
         m_view.LookAgain();
 }
 
+void CPictCollectBar::Slide(BOOL bShow, BOOL bUseTimer)
+{
+    CKWDragBar::Slide(bShow, bUseTimer);
+    if (bShow)
+        m_view.LookAgain();
+}
+
 void CPictCollectBar::ShowFolder(CFlItem* folder)
 {
     m_view.ShowFolder(folder);

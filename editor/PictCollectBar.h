@@ -55,6 +55,8 @@ public:
     // --- The drag bar ---
     // Shown again, by any road: the thumbnails are looked at again.
     void ShowControlBar(BOOL bShow, BOOL bDelay, BOOL bActivate) override;
+    // Auto-hidden and slid out: shown again as well.
+    void Slide(BOOL bShow, BOOL bUseTimer = TRUE) override;
     void RecalcLayout() override;
     void GetMinSize(CSize& size) const override;
     // The folder list above, as many whole rows as fit in half the client

@@ -212,6 +212,9 @@ private:
     // thumbnail get it too (the loading thread's answer). The status bar's
     // line follows when anything was renewed or dropped.
     void ShowAsFileIs(uint32_t pictureId, const KWFileStamp& now, bool fill, bool dropped);
+    // The preview shows the picture anew when it shows another state of its
+    // file than now; its title box stays as it is. True when it did.
+    bool RenewPreview(uint32_t pictureId, const KWFileStamp& now);
     // The items part of that; true when an item that showed another state was renewed.
     bool RenewItems(uint32_t pictureId, const KWFileStamp& now, bool fill);
     // Starts a loading thread for the pictures; the earlier ones stop first.

@@ -259,18 +259,11 @@ void CTalControlsWnd::ShowChangesSeen(const std::map<uint32_t, KWFileStamp>& cha
 {
     if (!m_hWnd || !IsWindowVisible())
         return;
-    CTalSection* section = GetSection();
     bool renewed = false;
     for (const auto& change : changes) {
         m_looked.insert(change.first);
         renewed = RenewItems(change.first, change.second, false) || renewed;
-        // The preview's picture anew; its title, perhaps being typed, stays.
-        if (!m_thumbnailsMode && m_previewId == change.first && m_previewStamp != change.second && section &&
-            m_currentIndex >= 0 && m_currentIndex < section->GetPictureCount()) {
-            ShowInPreview(*section->GetPicture(m_currentIndex));
-            m_preview.Invalidate();
-            renewed = true;
-        }
+        renewed = RenewPreview(change.first, change.second) || renewed;
     }
     if (renewed && active)
         ShowImageProperties();
@@ -288,10 +281,21 @@ void CTalControlsWnd::LookAtFile(uint32_t pictureId)
 void CTalControlsWnd::ShowAsFileIs(uint32_t pictureId, const KWFileStamp& now, bool fill, bool dropped)
 {
     const bool renewed = RenewItems(pictureId, now, fill);
-    if (!m_thumbnailsMode && m_previewId == pictureId && m_previewStamp != now)
-        ShowImage(m_currentIndex, false);
-    else if (renewed || dropped)
+    if (RenewPreview(pictureId, now) || renewed || dropped)
         ShowImageProperties();
+}
+
+bool CTalControlsWnd::RenewPreview(uint32_t pictureId, const KWFileStamp& now)
+{
+    CTalSection* section = GetSection();
+    if (m_thumbnailsMode || m_previewId != pictureId || m_previewStamp == now || !section || m_currentIndex < 0 ||
+        m_currentIndex >= section->GetPictureCount())
+        return false;
+    // The picture only: the title box, perhaps being typed into, keeps its
+    // text and its typing's undo.
+    ShowInPreview(*section->GetPicture(m_currentIndex));
+    m_preview.Invalidate();
+    return true;
 }
 
 bool CTalControlsWnd::RenewItems(uint32_t pictureId, const KWFileStamp& now, bool fill)

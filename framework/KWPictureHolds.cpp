@@ -200,21 +200,34 @@ void CKWRasterLib::NoteSeen(uint32_t id, const FileStamp& stamp)
     // A read that ends after a later one may have read the file as it was
     // before a change: the stamp is noted only while it is the file's, so
     // what is noted never goes back to an earlier state of it.
+    bool anew = false, otherCopies = false;
     {
         std::lock_guard<std::mutex> order(m_seenLock);
         if (StampOf(file.c_str()) != stamp)
             return;
         std::lock_guard<std::mutex> lock(m_storeLock);
-        m_seenStamps[id] = stamp;
+        FileStamp& noted = m_seenStamps[id];
+        anew = noted.present && noted != stamp;
+        noted = stamp;
         // Its time changed (a backup put it back, a tool touched it): the
         // copies made of it at another time stand for it again where it holds
         // their very bytes, which one reading of the file now tells.
         auto copies = m_pictureCopies.find(id);
-        if (copies == m_pictureCopies.end() ||
-            std::none_of(copies->second.begin(), copies->second.end(),
-                         [&stamp](const KWPictureCopy& copy) { return copy.owner.present && copy.owner != stamp; }))
-            return;
+        otherCopies =
+            copies != m_pictureCopies.end() &&
+            std::any_of(copies->second.begin(), copies->second.end(),
+                        [&stamp](const KWPictureCopy& copy) { return copy.owner.present && copy.owner != stamp; });
     }
+    // The read found the file changed since the state last noted (a preview
+    // read on a cache miss, a check, a save): what is kept of that state goes
+    // and the views are told, as when a look drops it, so that every view
+    // shows the newest state any read found.
+    if (anew) {
+        DropOtherStates(id, stamp);
+        TellChangeSeen(id, stamp);
+    }
+    if (!otherCopies)
+        return;
     // Read without the locks; only bytes of the time seen, unchanged while
     // they were read, count.
     uint64_t count = 0;

@@ -382,6 +382,17 @@ bool CKWRasterLib::RefreshIfChanged(uint32_t id, FileStamp* looked)
     const FileStamp now = StampOf(GetImagePath(id));
     if (looked)
         *looked = now;
+    const bool dropped = DropOtherStates(id, now);
+    // With nothing kept of the picture (its images out of the caches), the
+    // views beside may still show the state last read: they are told too.
+    const FileStamp seen = GetSeenStamp(id);
+    if (dropped || (seen.present && seen != now))
+        TellChangeSeen(id, now);
+    return dropped;
+}
+
+bool CKWRasterLib::DropOtherStates(uint32_t id, const FileStamp& now)
+{
     bool check = false, dropped = false;
     {
         std::lock_guard<std::mutex> lock(m_storeLock);
@@ -391,11 +402,13 @@ bool CKWRasterLib::RefreshIfChanged(uint32_t id, FileStamp* looked)
     // holds the old images keeps them.
     dropped = m_thumbnails.RemoveIfNotOf(id, now) || dropped;
     dropped = m_previews.RemoveIfNotOf(id, now) || dropped;
-    if (dropped) {
-        if (const ChangeSeenHandler told = m_changeSeen)
-            told(id, now);
-    }
     return dropped;
+}
+
+void CKWRasterLib::TellChangeSeen(uint32_t id, const FileStamp& now)
+{
+    if (const ChangeSeenHandler told = m_changeSeen)
+        told(id, now);
 }
 
 void CKWRasterLib::CheckPictures(const std::vector<uint32_t>& ids, bool decode)

@@ -157,10 +157,13 @@ public:
     // given, takes the file's stamp at the look: a view renews whatever it
     // shows of another state, though another view's look dropped it first.
     bool RefreshIfChanged(uint32_t id, KWFileStamp* now = nullptr);
-    // Told, on the looking thread, whenever RefreshIfChanged drops what was
-    // kept of another state of the file, with the file's stamp now: the
-    // views that did not look show it anew. Nothing is told while nothing
-    // looks; null tells no one.
+    // Told, on the looking or reading thread, whenever RefreshIfChanged
+    // drops what was kept of another state of the file, or finds the file of
+    // another state than the one last noted (NoteSeen) though nothing was
+    // kept, and whenever a read notes another state than the one noted
+    // before (a preview read on a cache miss, a check, a save), with the
+    // file's stamp now: the views that did not look show it anew. Nothing is
+    // told while nothing looks or reads; null tells no one.
     using ChangeSeenHandler = void (*)(uint32_t id, const KWFileStamp& now);
     void SetChangeSeenHandler(ChangeSeenHandler handler) { m_changeSeen = handler; }
     // The size every read gives the picture: its header's for a sound file,
@@ -305,6 +308,8 @@ public:
     // that keeps the size and puts the time back goes unseen). Only the
     // file as it now is is noted: of two reads around a change, the one that
     // ends last may have read the earlier state, which is not noted again.
+    // Noted in place of another state, what is kept of the other goes and
+    // the change-seen handler is told, as by a look that drops it.
     void NoteSeen(uint32_t id, const FileStamp& stamp);
     FileStamp GetSeenStamp(uint32_t id);
     // Gives the picture taken anew as another id every file known to hold
@@ -362,6 +367,12 @@ private:
     // it is of another state of the file than now (the store's lock held);
     // true when anything was forgotten, check whether the check was.
     bool ForgetStaleLocked(uint32_t id, const FileStamp& now, bool& check);
+    // Everything kept of another state of the file than now goes: the
+    // check, the header, the shown size and the cached images; true when
+    // anything went.
+    bool DropOtherStates(uint32_t id, const FileStamp& now);
+    // The change-seen handler told of the file's stamp now.
+    void TellChangeSeen(uint32_t id, const FileStamp& now);
     // Keeps what a read took of the file, stamped with the file before the
     // read, unless what is kept already is of the file as it now is: of two
     // reads around a change, the one of the file as it is stands.

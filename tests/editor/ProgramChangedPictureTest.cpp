@@ -216,20 +216,28 @@ TEST(ProgramChangedPicture, APhotographCutShortAfterItsCheckGoesIntoThePdfAsTheP
 
 // One run: a report opened, closed, its picture's file changed outside the
 // program, opened again; then changed while the report is open and its
-// section shown again; changed unseen, a PDF generated; changed, print
-// preview opened and closed: as such, after the gallery shown again looked
-// first (the report beside shows it at once), and its thumbnail out of the
-// least image cache; changed while two reports show it, each brought to the
-// front (the gallery beside too); changed while a report brought to the
-// front is minimised, then restored. The thumbnail, the preview, the status
-// bar's line, the gallery and the PDF show the file as it now is.
+// section shown again; changed while the report, a title typed in its
+// preview, is minimised, then restored (the title stays); changed unseen, a
+// PDF generated; changed, print preview opened and closed: as such, after
+// the gallery shown again looked first (the report beside shows it at once),
+// its thumbnail out of the least image cache, its item also out of view
+// (brought into view after), and the reports tiled beside; changed while two
+// reports show it, each brought to the front (the gallery beside too);
+// changed while a report brought to the front is minimised, then restored;
+// changed, then "Image > Preview Image" (its read tells the thumbnail, the
+// status bar's line and the gallery); changed while the gallery is
+// auto-hidden, then slid out. The thumbnail, the preview, the status bar's
+// line, the gallery and the PDF show the file as it now is.
 TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
 {
     CKWTestTempFolder folder(L"chs");
     constexpr COLORREF kGreen = RGB(0, 160, 0), kPlaceholder = RGB(112, 112, 112);  // the placeholder's middle
     constexpr COLORREF kBlue = RGB(0, 0, 255), kRed = RGB(220, 0, 0);
     // How the picture is met after its file changed.
-    enum Shown { kOpened, kOpenedAgain, kSectionAgain, kGenerated, kAfterPreview, kGallery, kTwo, kSmallCache, kMinimised };
+    enum Shown {
+        kOpened, kOpenedAgain, kSectionAgain, kTyped, kGenerated, kAfterPreview, kGallery, kTwo, kSmallCache,
+        kMinimised, kOutOfView, kTiled, kPreviewCommand, kSlidOut
+    };
     const struct {
         const wchar_t* road;
         COLORREF colour;  // the file's; the placeholder's when it is deleted
@@ -240,12 +248,17 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
                 {L"deleted", kPlaceholder, PlaceholderSize(), kOpenedAgain},
                 {L"put_back", kGreen, {800, 600}, kOpenedAgain},
                 {L"changed_while_open", kRed, {320, 240}, kSectionAgain},
+                {L"title_typed_minimised_then_restored", kGreen, {400, 200}, kTyped},
                 {L"changed_again_not_shown", kBlue, {300, 600}, kGenerated},
                 {L"changed_before_print_preview", kGreen, {640, 320}, kAfterPreview},
                 {L"gallery_looked_first", kRed, {480, 360}, kGallery},
                 {L"two_reports_in_front", kBlue, {200, 400}, kTwo},
                 {L"minimised_in_front_then_restored", kRed, {240, 320}, kMinimised},
-                {L"out_of_a_small_cache", kGreen, {360, 480}, kSmallCache}};
+                {L"out_of_a_small_cache", kGreen, {360, 480}, kSmallCache},
+                {L"out_of_view_and_cache_then_brought_into_view", kRed, {480, 240}, kOutOfView},
+                {L"tiled_beside_out_of_the_cache", kBlue, {320, 320}, kTiled},
+                {L"preview_image_command", kGreen, {200, 300}, kPreviewCommand},
+                {L"gallery_slid_out", kRed, {300, 200}, kSlidOut}};
     ASSERT_TRUE(::CreateDirectoryW((folder.Path() + L"Trip Images").c_str(), nullptr));
     // The gallery's folder chooser opens at the picture's folder.
     edtest::SetGalleryPrefs(edtest::kGalleryLeft, false, folder.Path() + L"Trip Images");
@@ -291,9 +304,29 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
             return view && edtest::ShowsColour(test_support::Capture(view, false), {0, 0, 134, 134}, colour);
         });
     };
+    HWND first = nullptr;  // the report in front at a row's start
+    // A click on an item of the list of the report in front.
+    const auto clickItem = [&](int item) {
+        HWND list = CProgramRun::PictureListOf(program.ActiveFrame());
+        const RECT icon = edtest::ListIconRect(list, item);
+        edtest::ClickClient(list, {(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2});
+    };
+    const auto panelButton = [&](int id) {  // of the report in front
+        return CProgramRun::FindById(CProgramRun::SectionPanelOf(program.ActiveFrame()), id);
+    };
+    // The tree of the report in front takes the focus (back): the focused
+    // list blends its selected item.
+    const auto focusTree = [&] {
+        HWND tree = CProgramRun::FindById(program.ActiveFrame(), edtest::kTree);
+        ASSERT_TRUE(edtest::ClickTreeItem(tree, TreeView_GetSelection(tree)));
+    };
+    constexpr COLORREF kOthers = RGB(230, 200, 0);
     for (const auto& row : rows) {
         SCOPED_TRACE(Narrow(std::wstring(row.road)));
         const COLORREF c = row.colour;
+        const std::wstring line =
+            L"a.bmp | Width: " + std::to_wstring(row.size.cx) + L" Height: " + std::to_wstring(row.size.cy);
+        HWND status = CProgramRun::FindById(program.Main(), edtest::kStatusBar);
         if (row.shown == kOpenedAgain) {
             ASSERT_TRUE(edtest::ReadyForKeys(program)) << program.Shows();
             edtest::PressChord(VK_CONTROL, VK_F4);
@@ -303,7 +336,7 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
             ASSERT_TRUE(program.AddGalleryFolder(folder.Path() + L"Trip Images"));
             ASSERT_TRUE(galleryShows((&row)[-1].colour)) << "the gallery before";
         }
-        HWND first = program.ActiveFrame();
+        first = program.ActiveFrame();
         if (row.shown == kSmallCache) {
             edtest::ChooseFromMenu(program, edtest::kPreferences);
             HWND prefs = program.WaitForDialogWith(edtest::kImageCacheBox);
@@ -326,25 +359,70 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
             edtest::PressChord(VK_CONTROL, VK_F6);
             ASSERT_TRUE(edtest::WaitFor([&] { return program.ActiveFrame() == first && ::IsIconic(first); }));
         }
-        if (row.shown == kSmallCache) {
+        std::wstring title;  // the preview's title box, a title typed into it
+        if (row.shown == kTyped) {
+            // The only report in preview mode, "xyz" typed after the picture's
+            // title and not taken (no Enter); then minimised by its button's command.
+            edtest::ClickWindow(panelButton(1119));
+            HWND box = panelButton(1144);
+            ASSERT_TRUE(edtest::WaitFor([&] { return ::IsWindowVisible(box) && !CProgramRun::Text(box).empty(); }));
+            title = CProgramRun::Text(box) + L"xyz";
+            edtest::ClickWindow(box);
+            edtest::TapKey(VK_END);
+            edtest::TypeText(L"xyz");
+            ASSERT_TRUE(edtest::WaitFor([&] { return CProgramRun::Text(box) == title; })) << Narrow(title);
+            ::PostMessageW(first, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            ASSERT_TRUE(edtest::WaitFor([&] { return ::IsIconic(first) != FALSE; }));
+        }
+        if (row.shown == kTiled) {
+            ASSERT_EQ(3u, program.ReportFrames().size());
+            edtest::ChooseFromMenu(program, edtest::kTileWindows);
+            ASSERT_TRUE(edtest::WaitFor([&] { return !::IsZoomed(first); }));
+        }
+        if (row.shown == kPreviewCommand) {  // the tiled report in front maximised (its button's command)
+            ::PostMessageW(first, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+            ASSERT_TRUE(edtest::WaitFor([&] { return ::IsZoomed(first) != FALSE; }));
+        }
+        if (row.shown == kOutOfView || row.shown == kTiled) {
+            // The section shown anew: its loading thread reads every
+            // picture's thumbnail, the last ones after the first.
+            ASSERT_TRUE(show(1) && show(0) && listShows(0, (&row)[-1].colour)) << program.Shows();
+        }
+        if (row.shown == kSmallCache || row.shown == kOutOfView || row.shown == kTiled ||
+            row.shown == kPreviewCommand) {
             // The last picture read and previewed (its yellow), so that the
-            // caches keep none of the first; then the first chosen in the list.
-            HWND panel = CProgramRun::SectionPanelOf(program.ActiveFrame());
-            HWND list = CProgramRun::FindById(panel, edtest::kListId);
-            const auto clickItem = [&](int item) {
-                const RECT icon = edtest::ListIconRect(list, item);
-                edtest::ClickClient(list, {(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2});
-            };
+            // caches keep none of the first; then the first chosen in the
+            // list, or, out of view, left there.
             clickItem(0);
             edtest::TapKey(VK_END);
             for (int button : {1119, 1137})  // preview, then thumbnails
-                edtest::ClickWindow(CProgramRun::FindById(panel, button));
-            ASSERT_TRUE(listShows(20, RGB(230, 200, 0)));
-            clickItem(20);
-            edtest::TapKey(VK_HOME);
-            // The tree takes the focus back: the focused list blends its selected item.
-            HWND tree = CProgramRun::FindById(program.ActiveFrame(), edtest::kTree);
-            ASSERT_TRUE(edtest::ClickTreeItem(tree, TreeView_GetSelection(tree)) && listShows(0, (&row)[-1].colour));
+                edtest::ClickWindow(panelButton(button));
+            ASSERT_TRUE(listShows(20, kOthers)) << program.Shows();
+            HWND list = CProgramRun::PictureListOf(program.ActiveFrame());
+            RECT client = {};
+            ::GetClientRect(list, &client);
+            if (row.shown == kOutOfView) {
+                ASSERT_LE(edtest::ListIconRect(list, 0).bottom, client.top) << "the first item is out of view";
+            } else {
+                clickItem(20);
+                edtest::TapKey(VK_HOME);
+                focusTree();
+                ASSERT_TRUE(listShows(0, (&row)[-1].colour));
+            }
+        }
+        HWND gallery = program.GalleryBar(), strip = nullptr;
+        if (row.shown == kSlidOut) {
+            // The gallery pinned to hide by its caption's button; the pointer
+            // leaves it for the report, and it slides in.
+            const POINT pin = edtest::AutoHideButtonAt(gallery);
+            ASSERT_NE(0, pin.x) << "the gallery's caption shows a pin button";
+            edtest::ApproachAndClick(pin);
+            const POINT away = edtest::OnScreen(CProgramRun::PictureListOf(first), {60, 40});
+            edtest::MouseAt({(pin.x + away.x) / 2, (pin.y + away.y) / 2});
+            edtest::MouseAt(away);
+            ASSERT_TRUE(edtest::WaitFor([&] {
+                return (strip = edtest::AutoHideStrip(program.Main(), gallery)) && !::IsWindowVisible(gallery);
+            }));
         }
         ASSERT_TRUE(row.shown == kSectionAgain ? show(1)
                     : row.shown <= kOpenedAgain ? edtest::WaitFor([&] { return program.ReportFrames().empty(); })
@@ -393,17 +471,87 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
                 EXPECT_TRUE(galleryShows(c)) << "the gallery beside";
             }
         }
-        if (row.shown == kMinimised) {  // restored by its icon's command
+        if (row.shown == kMinimised || row.shown == kTyped) {  // restored by its icon's command
             ::PostMessageW(first, WM_SYSCOMMAND, SC_RESTORE, 0);
             ASSERT_TRUE(edtest::WaitFor([&] { return !::IsIconic(first); }));
         }
-        // A PDF generated takes in the file's header as it now is; the panel still shows it as it was.
-        ASSERT_TRUE(row.shown != kSmallCache || generatePdf(folder.Path() + L"Many.pdf"));
-        if (row.shown == kAfterPreview || row.shown == kGallery || row.shown == kSmallCache) {
+        if (row.shown == kTyped || row.shown == kPreviewCommand) {
+            // Preview mode (by "Image > Preview Image" after the change):
+            // the preview shows the file as it now is, and so do the status
+            // bar's line and the gallery; a title typed stays, its typing undoable.
+            if (row.shown == kPreviewCommand)
+                edtest::ChooseFromMenu(program, edtest::kPreviewImage);
+            HWND preview = panelButton(1134), box = panelButton(1144);
+            EXPECT_TRUE(edtest::WaitFor([&] {
+                const test_support::Pixels shown = test_support::Capture(preview, false);
+                return ::IsWindowVisible(preview) && edtest::ShowsColour(shown, {0, 0, shown.width, shown.height}, c);
+            })) << "the preview";
+            EXPECT_TRUE(edtest::WaitFor([&] { return edtest::StatusPaneText(status, 1) == line; }))
+                << Narrow(edtest::StatusPaneText(status, 1));
+            if (row.shown == kPreviewCommand) {
+                EXPECT_TRUE(galleryShows(c)) << "the gallery beside the preview";
+                edtest::ChooseFromMenu(program, edtest::kThumbnails);
+            } else {
+                EXPECT_EQ(Narrow(title), Narrow(CProgramRun::Text(box))) << "the title typed";
+                edtest::ClickWindow(panelButton(1137));  // the thumbnails again: the title is the picture's
+            }
+            HWND list = CProgramRun::PictureListOf(program.ActiveFrame());
+            ASSERT_TRUE(edtest::WaitFor([&] { return ::IsWindowVisible(list) != FALSE; }));
+            EXPECT_TRUE(row.shown != kTyped || edtest::ListItemText(program.Process(), list, 0) == title);
+            focusTree();
+        }
+        if (row.shown == kSlidOut) {
+            // The pointer on the strip's button: the gallery slides out.
+            RECT button = {};
+            ::GetWindowRect(strip, &button);
+            edtest::MouseAt(edtest::CentreOf(button));
+            ASSERT_TRUE(edtest::WaitFor([&] { return ::IsWindowVisible(gallery) != FALSE; }));
+            EXPECT_TRUE(galleryShows(c)) << "the gallery slid out";
+            test_support::WriteWindowScreenshot(program.Main(), L"editor_picture_shown_anew_gallery_slid_out_gallery");
+        }
+        // A PDF generated reads the file as it now is: the views are told,
+        // the reports tiled beside too.
+        ASSERT_TRUE((row.shown != kSmallCache && row.shown != kTiled) ||
+                    generatePdf(folder.Path() + row.road + L".pdf"))
+            << program.Shows();
+        if (row.shown == kAfterPreview || row.shown == kGallery || row.shown == kSmallCache ||
+            row.shown == kOutOfView) {
             edtest::CPrintPreview preview(program, program.ActiveFrame());
             ASSERT_TRUE(preview.Open());
             ASSERT_TRUE(preview.Close());
             EXPECT_TRUE(galleryShows(c)) << "the gallery shown again";
+        }
+        if (row.shown == kOutOfView) {
+            // Brought into view by the mouse's wheel over the list, which
+            // the click on the picture chosen (the last) gives the focus: the
+            // choice stays, so only what the showing anew read renews the
+            // first picture, which then shows the file as it now is.
+            HWND list = CProgramRun::PictureListOf(program.ActiveFrame());
+            clickItem(20);
+            RECT box = {};
+            ::GetWindowRect(list, &box);
+            edtest::MouseAt(edtest::CentreOf(box));
+            EXPECT_TRUE(edtest::WaitFor([&] {
+                RECT client = {};
+                ::GetClientRect(list, &client);
+                if (edtest::ListIconRect(list, 0).top >= client.top)
+                    return true;
+                INPUT wheel = {};
+                wheel.type = INPUT_MOUSE;
+                wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+                wheel.mi.mouseData = WHEEL_DELTA;
+                ::SendInput(1, &wheel, sizeof wheel);
+                return false;
+            })) << "the list scrolled to its top";
+            EXPECT_TRUE(listShows(0, c)) << "the first picture brought into view";
+            clickItem(0);
+            focusTree();
+        }
+        if (row.shown == kTiled) {
+            for (HWND frame : program.ReportFrames())
+                EXPECT_TRUE(edtest::WaitFor([&] {
+                    return edtest::ShowsColour(CProgramRun::PictureListOf(frame), 0, c);
+                })) << "the report " << Narrow(CProgramRun::Text(frame)) << " tiled beside";
         }
         if (row.shown == kOpened) {
             ASSERT_TRUE(edtest::StartOnReport(program, report));
@@ -423,9 +571,7 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
         ASSERT_TRUE(show(0)) << program.Shows();
         HWND panel = CProgramRun::SectionPanelOf(program.ActiveFrame()), preview = CProgramRun::FindById(panel, 1134);
         HWND list = CProgramRun::FindById(panel, edtest::kListId);
-        HWND status = CProgramRun::FindById(program.Main(), edtest::kStatusBar);
-        const std::wstring line =
-            L"a.bmp | Width: " + std::to_wstring(row.size.cx) + L" Height: " + std::to_wstring(row.size.cy);
+        status = CProgramRun::FindById(program.Main(), edtest::kStatusBar);
         EXPECT_TRUE(edtest::WaitFor([&] {
             return edtest::ShowsColour(list, 0, c) && edtest::StatusPaneText(status, 1) == line;
         })) << Narrow(edtest::StatusPaneText(status, 1));

@@ -118,15 +118,8 @@ TEST_F(ProgramByHandGallery, TheGalleryPinnedToHideByItsCaptionButtonSlidesAwayO
     edtest::ApproachAndClick(edtest::OnScreen(panel, {30, 20}));
     ASSERT_TRUE(edtest::WaitFor([&] { return edtest::FocusIn(panel) == panel; }));
 
-    // The pin (auto-hide) button of its caption, found by what the pane
-    // answers for the points of its caption row.
-    RECT rect = {};
-    ::GetWindowRect(gallery, &rect);
-    POINT pin = {};
-    for (int y = rect.top + 2; y < rect.top + 24 && !pin.x; ++y)
-        for (int x = rect.right - 2; x > rect.right - 80 && !pin.x; --x)
-            if (::SendMessageW(gallery, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTMAXBUTTON)
-                pin = {x - 3, y + 3};
+    // The pin (auto-hide) button of its caption.
+    const POINT pin = edtest::AutoHideButtonAt(gallery);
     ASSERT_NE(0, pin.x) << "the caption shows a pin button";
     edtest::ApproachAndClick(pin);
     // The pointer leaves it for the note; the pane slides in by itself.

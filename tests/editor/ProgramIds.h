@@ -63,6 +63,9 @@ constexpr UINT kWatermarkProperties = 32855;
 constexpr UINT kGeneratePdf = 32837;
 constexpr UINT kGenerateHtml = 32838;
 constexpr UINT kGeneratePpt = 32839;
+constexpr UINT kPreviewImage = 32833;
+constexpr UINT kThumbnails = 32834;
+constexpr UINT kTileWindows = 57651;
 
 // The program's keys under HKEY_CURRENT_USER: its maker's, and the one of its
 // bars' layout.

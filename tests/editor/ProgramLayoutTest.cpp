@@ -324,35 +324,11 @@ TEST(ProgramLayout, ACommandDraggedFromTheSheetStaysOnItsBarUntilResetAll)
 
 namespace {
 
-// The caption button's hit code, and the id of an auto-hide strip.
-constexpr LRESULT kAutoHideHit = 9;
-constexpr int kStripId = 1;
 constexpr DWORD kTop = 59419;
 constexpr DWORD kLeft = 59420;
 constexpr DWORD kRight = 59421;
 
-struct StripQuery {
-    HWND bar;
-    HWND strip;
-};
-
-BOOL CALLBACK VisitStrip(HWND window, LPARAM data)
-{
-    auto* query = reinterpret_cast<StripQuery*>(data);
-    if (::GetDlgCtrlID(window) != kStripId || !::IsWindowVisible(window) || window == query->bar ||
-        ::IsChild(query->bar, window))
-        return TRUE;
-    query->strip = window;
-    return FALSE;
-}
-
-// The visible strip beside the frame edge (the gallery's own panes have that id too).
-HWND FindStrip(HWND main, HWND bar)
-{
-    StripQuery query = {bar, nullptr};
-    ::EnumChildWindows(main, VisitStrip, reinterpret_cast<LPARAM>(&query));
-    return query.strip;
-}
+using edtest::AutoHideStrip;
 
 // Waits until the window stops moving.
 bool WaitForSteadyRect(HWND window)
@@ -371,19 +347,7 @@ bool WaitForSteadyRect(HWND window)
 bool PressAutoHideButton(HWND bar)
 {
     POINT button = {};
-    auto find = [&] {
-        const RECT rect = RectOf(bar);
-        for (int y = rect.top; y < rect.top + 30; ++y) {
-            for (int x = rect.right - 1; x > rect.right - 80; --x) {
-                if (::SendMessageW(bar, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == kAutoHideHit) {
-                    button = {x, y};
-                    return true;
-                }
-            }
-        }
-        return false;
-    };
-    if (!edtest::WaitFor(find))
+    if (!edtest::WaitFor([&] { return (button = edtest::AutoHideButtonAt(bar)).x != 0; }))
         return false;
     ::ScreenToClient(bar, &button);
     const LPARAM at = MAKELPARAM(button.x, button.y);
@@ -448,7 +412,7 @@ TEST(ProgramLayout, GalleryComesBackDockedFloatingOrAutoHiddenAfterARestart)
                 ::SetCursorPos(client.left + 10, client.top + 10);
                 ASSERT_TRUE(PressAutoHideButton(bar));
                 HWND strip = nullptr;
-                ASSERT_TRUE(edtest::WaitFor([&] { return (strip = FindStrip(main, bar)) != nullptr; }));
+                ASSERT_TRUE(edtest::WaitFor([&] { return (strip = AutoHideStrip(main, bar)) != nullptr; }));
                 ASSERT_TRUE(edtest::WaitFor([&] { return !::IsWindowVisible(bar); }));
                 // The strip lies along the right edge of the frame.
                 const RECT stripRect = RectOf(strip);
@@ -491,7 +455,7 @@ TEST(ProgramLayout, GalleryComesBackDockedFloatingOrAutoHiddenAfterARestart)
         ASSERT_NE(nullptr, bar);
         if (place.autoHide) {
             EXPECT_FALSE(::IsWindowVisible(bar));
-            HWND strip = FindStrip(main, bar);
+            HWND strip = AutoHideStrip(main, bar);
             ASSERT_NE(nullptr, strip);
             EXPECT_GT(RectOf(strip).left, RectOf(::FindWindowExW(main, nullptr, L"MDIClient", nullptr)).right - 40);
         } else {

@@ -71,4 +71,44 @@ int BarCommandIndex(HWND bar, UINT command)
     return -1;
 }
 
+POINT AutoHideButtonAt(HWND pane)
+{
+    constexpr LRESULT kAutoHideHit = HTMAXBUTTON;
+    RECT rect = {};
+    ::GetWindowRect(pane, &rect);
+    for (int y = rect.top; y < rect.top + 30; ++y)
+        for (int x = rect.right - 1; x > rect.right - 80; --x)
+            if (::SendMessageW(pane, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == kAutoHideHit)
+                return {x - 3, y + 3};
+    return {0, 0};
+}
+
+namespace {
+
+struct StripQuery {
+    HWND pane;
+    HWND strip;
+};
+
+BOOL CALLBACK VisitStrip(HWND window, LPARAM data)
+{
+    // The pane's own windows have the strips' id too.
+    constexpr int kStripId = 1;
+    auto* query = reinterpret_cast<StripQuery*>(data);
+    if (::GetDlgCtrlID(window) != kStripId || !::IsWindowVisible(window) || window == query->pane ||
+        ::IsChild(query->pane, window))
+        return TRUE;
+    query->strip = window;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND AutoHideStrip(HWND main, HWND pane)
+{
+    StripQuery query = {pane, nullptr};
+    ::EnumChildWindows(main, VisitStrip, reinterpret_cast<LPARAM>(&query));
+    return query.strip;
+}
+
 }  // namespace edtest

@@ -41,5 +41,12 @@ std::wstring StatusPaneText(HWND statusBar, int pane);
 RECT BarItemRect(HWND bar, int index);
 // The index of the bar's first button with the command; -1 when none.
 int BarCommandIndex(HWND bar, UINT command);
+// A point inside the auto-hide (pin) button of a library pane's caption, on
+// the screen, found by what the pane answers for the points of its caption
+// row; {0, 0} while it shows none.
+POINT AutoHideButtonAt(HWND pane);
+// The strip at the frame's edge that stands for the auto-hidden pane (the
+// pointer on its button slides the pane out); null while none shows.
+HWND AutoHideStrip(HWND main, HWND pane);
 
 }  // namespace edtest

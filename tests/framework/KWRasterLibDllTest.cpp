@@ -412,3 +412,39 @@ TEST_F(RasterLibrary, OfTwoReadsAroundAChangeTheCacheKeepsTheFileAsItIs)
         EXPECT_TRUE(lib->GetSeenStamp(id) == CKWRasterLib::StampOf(path.c_str()));
     }
 }
+
+// A change of the file found by a look that has nothing of it to drop (its
+// thumbnail out of the cache), by a preview read on a cache miss or by a
+// check is told, with the file's stamp, as a look that drops something is,
+// and the thumbnail of the state read before goes; once a read noted the
+// file as it is, a look tells nothing.
+TEST_F(RasterLibrary, AChangeAnyLookOrReadFindsIsToldAndTheEarlierStatesThumbnailGoes)
+{
+    static std::vector<std::pair<uint32_t, KWFileStamp>> told;
+    lib->SetChangeSeenHandler([](uint32_t id, const KWFileStamp& now) { told.emplace_back(id, now); });
+    for (const int road : {0, 1, 2}) {  // the look, the preview, the check
+        SCOPED_TRACE(road);
+        const std::wstring name = L"told " + std::to_wstring(road) + L".bmp";
+        const std::wstring path = folder.Write(name.c_str(), MakeBitmapFile(40, 30));
+        const uint32_t id = IdOf(path);
+        ASSERT_NE(nullptr, lib->GetThumbnail(id));
+        if (road == 0)
+            lib->GetThumbnailCache().Remove(id);
+        folder.Write(name.c_str(), MakeBitmapFile(60, 20));
+        told.clear();
+        if (road == 0)
+            EXPECT_FALSE(lib->RefreshIfChanged(id)) << "nothing kept to drop";
+        else if (road == 1)
+            EXPECT_NE(nullptr, lib->GetPreviewImage(id));
+        else
+            EXPECT_EQ(KWPictureState::Sound, lib->GetPictureState(id, false));
+        ASSERT_EQ(1u, told.size());
+        EXPECT_TRUE(told[0].first == id && told[0].second == CKWRasterLib::StampOf(path.c_str()));
+        KWFileStamp kept;
+        EXPECT_FALSE(lib->GetThumbnailCache().FindStamp(id, kept)) << "no thumbnail of the earlier state";
+        ASSERT_TRUE(HasPattern(lib->GetThumbnail(id).get(), 60, 20));
+        told.clear();
+        EXPECT_FALSE(lib->RefreshIfChanged(id));
+        EXPECT_TRUE(told.empty());
+    }
+}
