@@ -311,6 +311,17 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
         const RECT icon = edtest::ListIconRect(list, item);
         edtest::ClickClient(list, {(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2});
     };
+    // A click on the last item in view of that list: the list scrolled to
+    // its end may still hide its last row below.
+    const auto clickLastInView = [&] {
+        HWND list = CProgramRun::PictureListOf(program.ActiveFrame());
+        RECT client = {};
+        ::GetClientRect(list, &client);
+        int shown = 20;
+        while (shown > 0 && edtest::ListIconRect(list, shown).bottom > client.bottom)
+            --shown;
+        clickItem(shown);
+    };
     const auto panelButton = [&](int id) {  // of the report in front
         return CProgramRun::FindById(CProgramRun::SectionPanelOf(program.ActiveFrame()), id);
     };
@@ -404,7 +415,7 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
             if (row.shown == kOutOfView) {
                 ASSERT_LE(edtest::ListIconRect(list, 0).bottom, client.top) << "the first item is out of view";
             } else {
-                clickItem(20);
+                clickLastInView();
                 edtest::TapKey(VK_HOME);
                 focusTree();
                 ASSERT_TRUE(listShows(0, (&row)[-1].colour));
@@ -522,12 +533,12 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
             EXPECT_TRUE(galleryShows(c)) << "the gallery shown again";
         }
         if (row.shown == kOutOfView) {
-            // Brought into view by the mouse's wheel over the list, which
-            // the click on the picture chosen (the last) gives the focus: the
-            // choice stays, so only what the showing anew read renews the
-            // first picture, which then shows the file as it now is.
+            // Brought into view by the mouse's wheel over the list, which a
+            // click on another picture in view gives the focus: the first is
+            // not chosen, so only what the showing anew read renews it, and
+            // it then shows the file as it now is.
             HWND list = CProgramRun::PictureListOf(program.ActiveFrame());
-            clickItem(20);
+            clickLastInView();
             RECT box = {};
             ::GetWindowRect(list, &box);
             edtest::MouseAt(edtest::CentreOf(box));
