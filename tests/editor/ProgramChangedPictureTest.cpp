@@ -311,14 +311,15 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
         const RECT icon = edtest::ListIconRect(list, item);
         edtest::ClickClient(list, {(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2});
     };
-    // A click on the last item in view of that list: the list scrolled to
-    // its end may still hide its last row below.
+    // A click on the last item whose picture lies in view in that list: the
+    // list scrolled to its end may still hide its last row below, and a
+    // tiled report's list is a row high.
     const auto clickLastInView = [&] {
         HWND list = CProgramRun::PictureListOf(program.ActiveFrame());
         RECT client = {};
         ::GetClientRect(list, &client);
         int shown = 20;
-        while (shown > 0 && edtest::ListIconRect(list, shown).bottom > client.bottom)
+        while (shown > 0 && !::PtInRect(&client, edtest::CentreOf(edtest::ListIconRect(list, shown))))
             --shown;
         clickItem(shown);
     };
