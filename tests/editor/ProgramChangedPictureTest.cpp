@@ -323,6 +323,28 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
             --shown;
         clickItem(shown);
     };
+    // That list scrolled to its top by the mouse's wheel over it, which a
+    // click on a picture in view gives the focus; the keys would scroll a
+    // list a row high past the first picture.
+    const auto wheelToTop = [&] {
+        HWND list = CProgramRun::PictureListOf(program.ActiveFrame());
+        clickLastInView();
+        RECT box = {};
+        ::GetWindowRect(list, &box);
+        edtest::MouseAt(edtest::CentreOf(box));
+        return edtest::WaitFor([&] {
+            RECT client = {};
+            ::GetClientRect(list, &client);
+            if (edtest::ListIconRect(list, 0).top >= client.top)
+                return true;
+            INPUT wheel = {};
+            wheel.type = INPUT_MOUSE;
+            wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+            wheel.mi.mouseData = WHEEL_DELTA;
+            ::SendInput(1, &wheel, sizeof wheel);
+            return false;
+        });
+    };
     const auto panelButton = [&](int id) {  // of the report in front
         return CProgramRun::FindById(CProgramRun::SectionPanelOf(program.ActiveFrame()), id);
     };
@@ -416,10 +438,10 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
             if (row.shown == kOutOfView) {
                 ASSERT_LE(edtest::ListIconRect(list, 0).bottom, client.top) << "the first item is out of view";
             } else {
-                clickLastInView();
-                edtest::TapKey(VK_HOME);
+                ASSERT_TRUE(wheelToTop()) << "the list scrolled to its top";
+                clickItem(0);
                 focusTree();
-                ASSERT_TRUE(listShows(0, (&row)[-1].colour));
+                ASSERT_TRUE(listShows(0, (&row)[-1].colour)) << program.Shows();
             }
         }
         HWND gallery = program.GalleryBar(), strip = nullptr;
@@ -538,23 +560,7 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
             // click on another picture in view gives the focus: the first is
             // not chosen, so only what the showing anew read renews it, and
             // it then shows the file as it now is.
-            HWND list = CProgramRun::PictureListOf(program.ActiveFrame());
-            clickLastInView();
-            RECT box = {};
-            ::GetWindowRect(list, &box);
-            edtest::MouseAt(edtest::CentreOf(box));
-            EXPECT_TRUE(edtest::WaitFor([&] {
-                RECT client = {};
-                ::GetClientRect(list, &client);
-                if (edtest::ListIconRect(list, 0).top >= client.top)
-                    return true;
-                INPUT wheel = {};
-                wheel.type = INPUT_MOUSE;
-                wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
-                wheel.mi.mouseData = WHEEL_DELTA;
-                ::SendInput(1, &wheel, sizeof wheel);
-                return false;
-            })) << "the list scrolled to its top";
+            EXPECT_TRUE(wheelToTop()) << "the list scrolled to its top";
             EXPECT_TRUE(listShows(0, c)) << "the first picture brought into view";
             clickItem(0);
             focusTree();
