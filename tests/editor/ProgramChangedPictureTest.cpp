@@ -408,11 +408,6 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
             ::PostMessageW(first, WM_SYSCOMMAND, SC_MINIMIZE, 0);
             ASSERT_TRUE(edtest::WaitFor([&] { return ::IsIconic(first) != FALSE; }));
         }
-        if (row.shown == kTiled) {
-            ASSERT_EQ(3u, program.ReportFrames().size());
-            edtest::ChooseFromMenu(program, edtest::kTileWindows);
-            ASSERT_TRUE(edtest::WaitFor([&] { return !::IsZoomed(first); }));
-        }
         if (row.shown == kPreviewCommand) {  // the tiled report in front maximised (its button's command)
             ::PostMessageW(first, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
             ASSERT_TRUE(edtest::WaitFor([&] { return ::IsZoomed(first) != FALSE; }));
@@ -443,6 +438,13 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
                 focusTree();
                 ASSERT_TRUE(listShows(0, (&row)[-1].colour)) << program.Shows();
             }
+        }
+        if (row.shown == kTiled) {
+            // Tiled once the first is chosen in the big list: a tiled
+            // report's list may be a row high.
+            ASSERT_EQ(3u, program.ReportFrames().size());
+            edtest::ChooseFromMenu(program, edtest::kTileWindows);
+            ASSERT_TRUE(edtest::WaitFor([&] { return !::IsZoomed(first); }));
         }
         HWND gallery = program.GalleryBar(), strip = nullptr;
         if (row.shown == kSlidOut) {
