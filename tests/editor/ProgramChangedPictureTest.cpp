@@ -308,13 +308,13 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
     // A click on an item of the list of the report in front.
     const auto clickItem = [&](int item) {
         HWND list = CProgramRun::PictureListOf(program.ActiveFrame());
-        const RECT icon = edtest::ListIconRect(list, item);
-        edtest::ClickClient(list, {(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2});
+        edtest::ClickClient(list, edtest::CentreOf(edtest::ListIconRect(list, item)));
     };
-    // A click on the last item whose picture lies in view in that list: the
-    // list scrolled to its end may still hide its last row below, and a
-    // tiled report's list is a row high.
-    const auto clickLastInView = [&] {
+    // That list scrolled to its top by the mouse's wheel over it (its scroll
+    // bar stops a row short of the top), once a click on the last picture
+    // whose middle lies in view (the list scrolled to its end may still hide
+    // its last row) has given it the focus.
+    const auto wheelToTop = [&] {
         HWND list = CProgramRun::PictureListOf(program.ActiveFrame());
         RECT client = {};
         ::GetClientRect(list, &client);
@@ -322,13 +322,6 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
         while (shown > 0 && !::PtInRect(&client, edtest::CentreOf(edtest::ListIconRect(list, shown))))
             --shown;
         clickItem(shown);
-    };
-    // That list scrolled to its top by the mouse's wheel over it, which a
-    // click on a picture in view gives the focus; the keys would scroll a
-    // list a row high past the first picture.
-    const auto wheelToTop = [&] {
-        HWND list = CProgramRun::PictureListOf(program.ActiveFrame());
-        clickLastInView();
         RECT box = {};
         ::GetWindowRect(list, &box);
         edtest::MouseAt(edtest::CentreOf(box));
