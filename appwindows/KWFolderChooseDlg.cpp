@@ -1,6 +1,7 @@
 #include "appwindows/KWFolderChooseDlg.h"
 
 #include "controls/KWMessageBox.h"
+#include "platform/classlib/UserWait.h"
 #include "platform/classlib/Wnd.h"
 
 #include <shlobj.h>
@@ -116,7 +117,11 @@ INT_PTR CKWFolderChooseDlg::DoModal()
     info.lpfn = BrowseCallback;
     info.lParam = reinterpret_cast<LPARAM>(this);
     m_typed.Empty();
-    PIDLIST_ABSOLUTE item = ::SHBrowseForFolderW(&info);
+    PIDLIST_ABSOLUTE item = nullptr;
+    {
+        CUserWait wait;
+        item = ::SHBrowseForFolderW(&info);
+    }
     if (!item)
         return IDCANCEL;
     wchar_t path[MAX_PATH] = {};

@@ -1,6 +1,7 @@
 #include "controls/KWMessageBox.h"
 
 #include "platform/classlib/StringResource.h"
+#include "platform/classlib/UserWait.h"
 #include "platform/classlib/WinApp.h"
 #include "platform/classlib/WinThread.h"
 #include "platform/classlib/Wnd.h"
@@ -36,5 +37,6 @@ int KWMessageBox(const wchar_t* text, UINT type, UINT, const wchar_t* caption, H
         caption = title;
     if (!parent)
         parent = KWMessageBoxOwner();
+    CUserWait wait;
     return ::MessageBoxW(parent, text ? text : L"", caption ? caption : L"", type);
 }

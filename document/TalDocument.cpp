@@ -137,6 +137,24 @@ BOOL CTalDocument::IsModified()
     return m_bModified;
 }
 
+bool CTalDocument::HasChangedEdit() const
+{
+    const bool changedLabel = IsTreeEditingLabel() && GetTree()->IsLabelModified();
+    return changedLabel || (m_frame && m_frame->IsEditingTitle() && m_frame->IsTitleModified());
+}
+
+BOOL CTalDocument::SaveModified()
+{
+    EndEdits(false);
+    return CKWDocument::SaveModified();
+}
+
+BOOL CTalDocument::DoFileSave()
+{
+    EndEdits(false);
+    return CKWDocument::DoFileSave();
+}
+
 BOOL CTalDocument::NewModifiedDocument()
 {
     if (!COleServerDoc::OnNewDocument())

@@ -260,6 +260,14 @@ public:
     // Templates never enter the recent-file list.
     void SetPathName(LPCWSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
     BOOL IsModified() override;
+    // What is being typed is part of the report: before the save question of
+    // every close (its window, File > Close, Close All, the program, the
+    // session's end) and before Save, the edits in progress are ended
+    // keeping their text (Escape alone drops it).
+    BOOL SaveModified() override;
+    BOOL DoFileSave() override;
+    // A label or title being edited holds text other than the report's.
+    bool HasChangedEdit() const;
     // The export file dialog for report documents; the choice becomes the last file.
     bool PromptSaveFileName(CString& path) override;
     // Saves a copy as a report template; the report stays modified as it

@@ -320,9 +320,7 @@ void CTalDocument::OnUpdateEditUndo(CCmdUI* cmdUI)
 void CTalDocument::OnUpdateEditRedo(CCmdUI* cmdUI)
 {
     // Changed text of an edit in progress would be lost to a replay.
-    const bool changedLabel = IsTreeEditingLabel() && GetTree()->IsLabelModified();
-    const bool changedTitle = m_frame && m_frame->IsEditingTitle() && m_frame->IsTitleModified();
-    if (changedLabel || changedTitle) {
+    if (HasChangedEdit()) {
         cmdUI->Enable(FALSE);
         return;
     }
@@ -334,5 +332,6 @@ void CTalDocument::OnUpdateEditRedo(CCmdUI* cmdUI)
 
 void CTalDocument::OnUpdateFileSave(CCmdUI* cmdUI)
 {
-    cmdUI->Enable(IsModified());
+    // A title or label being typed is saved too (the save ends its edit).
+    cmdUI->Enable(IsModified() || HasChangedEdit());
 }

@@ -25,6 +25,7 @@
 #include "platform/classlib/FrameWnd.h"
 #include "platform/classlib/MessageMap.h"
 #include "platform/classlib/StringResource.h"
+#include "platform/classlib/UserWait.h"
 #include "resources/Editor.h"
 #include "resources/FrameworkDialogs.h"
 #include "resources/Strings.h"
@@ -175,7 +176,9 @@ void CTalApplication::OnUpdateCloseWindow(CCmdUI* pCmdUI)
 
 void CTalApplication::OnCloseAll()
 {
-    if (!m_pDocManager)
+    // Asked for while another step waits on the user (a command posted by
+    // another program), the close would free what that step goes on with.
+    if (!m_pDocManager || CUserWait::Any())
         return;
     CFrameWnd* frame = KWGetActiveFrame();
     for (POSITION templates = m_pDocManager->GetFirstDocTemplatePosition(); templates;) {

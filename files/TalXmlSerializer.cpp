@@ -11,6 +11,7 @@
 #include "framework/KWDigest.h"
 #include "framework/KWSystemInfo.h"
 #include "framework/KWWriteFailureReason.h"
+#include "platform/classlib/UserWait.h"
 
 #include <windows.h>
 
@@ -327,5 +328,6 @@ void CTalXmlSerializer::ShowMessage(const CString& text)
     // The application's title, when the program has one.
     wchar_t caption[256] = {};
     const bool titled = ::LoadStringW(::GetModuleHandleW(nullptr), kApplicationTitleString, caption, 256) > 0;
+    CUserWait wait;
     ::MessageBoxW(::GetForegroundWindow(), text, titled ? caption : nullptr, MB_OK);
 }

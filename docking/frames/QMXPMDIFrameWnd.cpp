@@ -115,7 +115,12 @@ void CQMXPMDIFrameWnd::OnClose() {
     if (COleClientItem* pItem = GetInPlaceActiveItem())
         pItem->Deactivate();
     m_Impl.OnCloseFrame();
+    const HWND hWnd = m_hWnd;
     CMDIFrameWnd::OnClose();
+    // A close the user cancelled leaves the frame as it was: its bars go on
+    // following its size.
+    if (::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == this)
+        m_bClosing = FALSE;
 }
 
 void CQMXPMDIFrameWnd::OnDestroy() {

@@ -1,5 +1,7 @@
 #include "platform/classlib/ColorDialog.h"
 
+#include "platform/classlib/UserWait.h"
+
 IMPLEMENT_DYNAMIC(CColorDialog, CDialog)
 
 CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd) : CDialog(), m_cc()
@@ -22,6 +24,7 @@ COLORREF* CColorDialog::GetSavedCustomColors()
 
 INT_PTR CColorDialog::DoModal()
 {
+    CUserWait wait;
     HWND hWndTop = nullptr;
     CWnd* pOwner = CWnd::GetSafeOwner(m_pParentWnd, &hWndTop);
     m_cc.hwndOwner = CWnd::SafeHwndOf(pOwner);

@@ -5,6 +5,7 @@
 #include "platform/classlib/File.h"
 #include "platform/classlib/FrameWnd.h"
 #include "platform/classlib/StringResource.h"
+#include "platform/classlib/UserWait.h"
 #include "platform/classlib/View.h"
 #include "platform/classlib/WinApp.h"
 
@@ -306,13 +307,22 @@ void CDocument::OnCloseDocument() {
 }
 
 BOOL CDocument::CanCloseFrame(CFrameWnd* pFrame) {
+    // Closing one of the document's frames leaves it open while another
+    // shows it. A frame that is not its own (the active one, when every
+    // document is closed) closes the document whatever frames show it.
+    BOOL bOwnFrame = FALSE;
+    BOOL bOtherFrame = FALSE;
     POSITION pos = GetFirstViewPosition();
     while (pos != nullptr) {
         CView* pView = GetNextView(pos);
-        CFrameWnd* pOther = pView->m_hWnd != nullptr ? pView->GetParentFrame() : nullptr;
-        if (pOther != nullptr && pOther != pFrame)
-            return TRUE;  // another frame keeps showing the document
+        CFrameWnd* pShowing = pView->m_hWnd != nullptr ? pView->GetParentFrame() : nullptr;
+        if (pShowing == pFrame)
+            bOwnFrame = TRUE;
+        else if (pShowing != nullptr)
+            bOtherFrame = TRUE;
     }
+    if (bOwnFrame && bOtherFrame)
+        return TRUE;  // another frame keeps showing the document
     return SaveModified();
 }
 
@@ -399,7 +409,9 @@ BOOL CDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
 }
 
 void CDocument::OnFileClose() {
-    if (!SaveModified())
+    // Asked for while another step waits on the user (a command posted by
+    // another program), the close would free what that step goes on with.
+    if (CUserWait::Any() || !SaveModified())
         return;
     OnCloseDocument();
 }

@@ -83,8 +83,8 @@ public:
     virtual CFile* GetFile(LPCWSTR lpszFileName, UINT nOpenFlags, CFileException* pError);
     virtual void ReleaseFile(CFile* pFile, BOOL bAbort);
 
-    // The frame may close when it is not the document's last one, or when the
-    // user agreed to save (or drop) the changes.
+    // The frame may close when it is one of the document's frames and not
+    // its last one, or when the user agreed to save (or drop) the changes.
     virtual BOOL CanCloseFrame(CFrameWnd* pFrame);
     // Asks "Save changes to <title>?" when modified; FALSE when cancelled or
     // when the save failed.

@@ -1,5 +1,6 @@
 #include "platform/classlib/FileDialog.h"
 
+#include "platform/classlib/UserWait.h"
 #include "platform/classlib/WinApp.h"
 
 #include <cwchar>
@@ -47,6 +48,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCWSTR lpszDefExt, LPCWSTR lpszF
 }
 
 INT_PTR CFileDialog::DoModal() {
+    CUserWait wait;
     HWND hWndTop = nullptr;
     m_ofn.hwndOwner = CWnd::GetSafeOwner(m_pParentWnd, &hWndTop)->GetSafeHwnd();
     m_ofn.lCustData = reinterpret_cast<LPARAM>(this);

@@ -9,6 +9,7 @@
 #include "platform/classlib/PrintPreviewState.h"
 #include "platform/classlib/ShellDDE.h"
 #include "platform/classlib/StringResource.h"
+#include "platform/classlib/UserWait.h"
 #include "platform/classlib/View.h"
 #include "platform/classlib/WinApp.h"
 
@@ -60,6 +61,8 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_WM_CLOSE()
+    ON_WM_QUERYENDSESSION()
+    ON_WM_ENDSESSION()
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
     ON_WM_SETFOCUS()
@@ -85,6 +88,7 @@ CFrameWnd::CFrameWnd()
       m_bInRecalcLayout(FALSE),
       m_lpfnCloseProc(nullptr),
       m_bInClose(FALSE),
+      m_bSessionAnswered(FALSE),
       m_pViewActive(nullptr) {}
 
 // Accelerator tables loaded from resources are freed with the module.
@@ -403,6 +407,12 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // program crashed when the first close went on with them.
     if (m_bInClose)
         return 0;
+    // A close of a report or of the program asked for while another step
+    // waits on the user (a report's own save question, Close All's, the
+    // generation's dialogs and warnings) would free the documents that step
+    // goes on with once answered: it is refused, and a later one works.
+    if (CUserWait::Any() && ClosesDocuments())
+        return 0;
     m_bInClose = TRUE;
     const HWND hWnd = m_hWnd;
     const LRESULT lResult = CWnd::WindowProc(message, wParam, lParam);
@@ -413,19 +423,26 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return lResult;
 }
 
+BOOL CFrameWnd::ClosesDocuments() {
+    CWinApp* pApp = AfxGetApp();
+    return (pApp != nullptr && pApp->m_pMainWnd == this) || GetActiveDocument() != nullptr;
+}
+
 void CFrameWnd::OnClose() {
     if (m_lpfnCloseProc != nullptr) {
         // Print preview: closing ends the preview only.
         m_lpfnCloseProc(this);
         return;
     }
+    // The session's end asked already; its answers stand.
+    const BOOL bAsk = !m_bSessionAnswered;
     CDocument* pDocument = GetActiveDocument();
-    if (pDocument != nullptr && !pDocument->CanCloseFrame(this))
+    if (bAsk && pDocument != nullptr && !pDocument->CanCloseFrame(this))
         return;  // the user chose to keep the document open
     CWinApp* pApp = AfxGetApp();
     if (pApp != nullptr && pApp->m_pMainWnd == this) {
         // The main window closes every document; each may ask to be saved.
-        if (pDocument == nullptr && !pApp->SaveAllModified())
+        if (bAsk && pDocument == nullptr && !pApp->SaveAllModified())
             return;
         pApp->CloseAllDocuments(FALSE);
         if (pApp->m_pMainWnd == nullptr || !::IsWindow(m_hWnd))
@@ -436,6 +453,39 @@ void CFrameWnd::OnClose() {
     if (pDocument != nullptr)
         pDocument->PreCloseFrame(this);
     DestroyWindow();
+}
+
+BOOL CFrameWnd::OnQueryEndSession() {
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr || pApp->m_pMainWnd != this)
+        return TRUE;
+    // A question or dialog shows already: the user answers it first, and the
+    // session may not end meanwhile.
+    if (m_bInClose || CUserWait::Any())
+        return FALSE;
+    // Asked as the program's close asks; Cancel keeps the session and every
+    // document open.
+    m_bSessionAnswered = pApp->SaveAllModified();
+    return m_bSessionAnswered;
+}
+
+void CFrameWnd::OnEndSession(BOOL bEnding) {
+    const BOOL bAnswered = m_bSessionAnswered;
+    m_bSessionAnswered = FALSE;
+    CWinApp* pApp = AfxGetApp();
+    if (!bEnding || pApp == nullptr || pApp->m_pMainWnd != this || m_bInClose || CUserWait::Any())
+        return;
+    // The program ends as its close ends it (its layout and settings kept).
+    // Where the session asked already, a first close that only ended a print
+    // preview is followed by one more; otherwise the close asks, once.
+    const HWND hWnd = m_hWnd;
+    const int nTries = bAnswered ? 2 : 1;
+    for (int nTry = 0; nTry < nTries && ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == this; ++nTry) {
+        m_bSessionAnswered = bAnswered;
+        SendMessage(WM_CLOSE);
+    }
+    if (::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == this)
+        m_bSessionAnswered = FALSE;
 }
 
 void CFrameWnd::OnSize(UINT nType, int cx, int cy) {

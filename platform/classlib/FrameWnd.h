@@ -105,6 +105,10 @@ public:
     // Set while a close of the frame is under way (its documents' save
     // questions show): a close asked for meanwhile is that same close.
     BOOL m_bInClose;
+    // Set once the session's end asked about every modified document and
+    // each answer let it end: the close that ends the program then asks
+    // nothing again.
+    BOOL m_bSessionAnswered;
 
     BOOL Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
                 const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, LPCWSTR lpszMenuName = nullptr,
@@ -166,8 +170,12 @@ public:
 
 protected:
     // WM_CLOSE goes to the frame's close (OnClose of the most derived frame)
-    // once at a time; see m_bInClose.
+    // once at a time (see m_bInClose), and a close of a report or of the
+    // program not while another step waits on the user (CUserWait).
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Its close closes documents: it is the application's main window or
+    // shows a document.
+    BOOL ClosesDocuments();
     void PostNcDestroy() override;
     // Makes the views from the context (its view class), when it names one.
     virtual BOOL OnCreateClient(LPCREATESTRUCTW lpcs, CCreateContext* pContext);
@@ -176,6 +184,11 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCTW lpCreateStruct);
     afx_msg void OnDestroy();
     afx_msg void OnClose();
+    // The session's end, for the application's main window: each modified
+    // document is asked about as the program's close asks; once the session
+    // ends, the program closes without asking again.
+    afx_msg BOOL OnQueryEndSession();
+    afx_msg void OnEndSession(BOOL bEnding);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnSetFocus(CWnd* pOldWnd);

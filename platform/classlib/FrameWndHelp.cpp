@@ -2,6 +2,7 @@
 // call that shows a help topic) and the border space in-place items ask for.
 #include "platform/classlib/FrameWnd.h"
 #include "platform/classlib/MessageMap.h"
+#include "platform/classlib/UserWait.h"
 
 namespace {
 
@@ -72,6 +73,8 @@ void CFrameWnd::OnContextHelp() {
     DWORD_PTR dwContext = 0;
     BOOL bDone = FALSE;
     MSG msg;
+    // The mode waits on the user's click; this frame must outlive it.
+    CUserWait wait;
     while (!bDone && ::GetCapture() == m_hWnd && ::GetMessageW(&msg, nullptr, 0, 0)) {
         switch (msg.message) {
         case WM_LBUTTONDOWN:

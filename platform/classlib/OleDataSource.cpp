@@ -3,6 +3,7 @@
 #include "platform/classlib/Exception.h"
 #include "platform/classlib/MemFile.h"
 #include "platform/classlib/OleDropSource.h"
+#include "platform/classlib/UserWait.h"
 #include "platform/classlib/Wnd.h"
 
 #include <shlobj.h>
@@ -187,6 +188,7 @@ DROPEFFECT COleDataSource::DoDragDrop(DWORD dwEffects, LPCRECT lpRectStartDrag, 
     // The data object must live through the loop even when the target lets go of it.
     InternalAddRef();
     DWORD dwResultEffect = DROPEFFECT_NONE;
+    CUserWait wait;
     HRESULT hr = ::DoDragDrop(&m_xDataObject, pDropSource->GetDropSource(), dwEffects, &dwResultEffect);
     InternalRelease();
     if (hr != DRAGDROP_S_DROP)

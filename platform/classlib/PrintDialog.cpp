@@ -1,5 +1,7 @@
 #include "platform/classlib/PrintDialog.h"
 
+#include "platform/classlib/UserWait.h"
+
 #include <cstddef>
 
 IMPLEMENT_DYNAMIC(CPrintDialog, CDialog)
@@ -19,6 +21,7 @@ CPrintDialog::~CPrintDialog() {
 }
 
 INT_PTR CPrintDialog::DoModal() {
+    CUserWait wait;
     HWND hWndTop = nullptr;
     CWnd* pOwner = CWnd::GetSafeOwner(m_pParentWnd, &hWndTop);
     m_pd.hwndOwner = CWnd::SafeHwndOf(pOwner);

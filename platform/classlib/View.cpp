@@ -8,6 +8,7 @@
 #include "platform/classlib/PrintDialog.h"
 #include "platform/classlib/PrintInfo.h"
 #include "platform/classlib/PrintingDialog.h"
+#include "platform/classlib/UserWait.h"
 #include "platform/classlib/WinApp.h"
 
 #include <algorithm>
@@ -225,7 +226,9 @@ void CView::OnFilePrint() {
     dcPrint.Attach(hdcPrinter);
     OnBeginPrinting(&dcPrint, &printInfo);
 
-    // The "Printing" box lets the user cancel; the abort procedure pumps its messages.
+    // The "Printing" box lets the user cancel; the abort procedure pumps its
+    // messages, a close among them, which must wait until the job is done.
+    CUserWait wait;
     CPrintingDialog dlgPrinting(this);
     dlgPrinting.Start(strTitle, printInfo.m_pPD->GetDeviceName(), printInfo.m_pPD->GetPortName());
     ::SetAbortProc(hdcPrinter, AfxAbortProc);

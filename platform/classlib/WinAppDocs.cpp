@@ -11,6 +11,7 @@
 #include "platform/classlib/Document.h"
 #include "platform/classlib/PrintDialog.h"
 #include "platform/classlib/RecentFileList.h"
+#include "platform/classlib/UserWait.h"
 #include "platform/classlib/View.h"
 
 #include <objbase.h>
@@ -61,6 +62,7 @@ void AfxOleTerm() {
 }
 
 int AfxMessageBox(LPCWSTR lpszText, UINT nType, UINT nIDHelp) {
+    CUserWait wait;
     if (CWinApp* pApp = AfxGetApp())
         return pApp->DoMessageBox(lpszText, nType, nIDHelp);
     return ::MessageBoxW(nullptr, lpszText, nullptr, nType);

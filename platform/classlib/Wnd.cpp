@@ -5,6 +5,7 @@
 #include "platform/classlib/Exception.h"
 #include "platform/classlib/FrameWnd.h"
 #include "platform/classlib/HandleMap.h"
+#include "platform/classlib/UserWait.h"
 #include "platform/classlib/WinApp.h"
 
 #include <commctrl.h>
@@ -568,6 +569,7 @@ void CWnd::UpdateMainWindowCommands(HWND hWndModal) {
 }
 
 int CWnd::RunModalLoop(DWORD dwFlags) {
+    CUserWait wait;
     m_nFlags |= WF_MODALLOOP | WF_CONTINUEMODAL;
     BOOL bIdle = TRUE;
     LONG lIdleCount = 0;

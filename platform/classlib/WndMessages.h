@@ -114,4 +114,6 @@ typedef void (CWnd::*AfxPmsgW_v_b_W_W)(BOOL, CWnd*, CWnd*);
 #define ON_WM_HELPINFO() AFX_WM(WM_HELP, b_HELPINFO, OnHelpInfo)
 #define ON_WM_MDIACTIVATE() AFX_WM(WM_MDIACTIVATE, v_b_W_W, OnMDIActivate)
 #define ON_WM_QUERYNEWPALETTE() AFX_WM(WM_QUERYNEWPALETTE, b_v, OnQueryNewPalette)
+#define ON_WM_QUERYENDSESSION() AFX_WM(WM_QUERYENDSESSION, b_v, OnQueryEndSession)
+#define ON_WM_ENDSESSION() AFX_WM(WM_ENDSESSION, v_b, OnEndSession)
 #define ON_WM_PALETTECHANGED() AFX_WM(WM_PALETTECHANGED, v_W, OnPaletteChanged)

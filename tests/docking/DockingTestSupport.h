@@ -33,8 +33,10 @@ public:
     CDockTestApp() : CWinApp(L"DockingTests") {}
     int DoMessageBox(LPCWSTR lpszPrompt, UINT, UINT) override {
         Record(std::wstring(L"msgbox:") + lpszPrompt);
-        return IDOK;
+        return m_nAnswer;
     }
+    // The answer of the next message boxes.
+    int m_nAnswer = IDOK;
 };
 
 class CDockTestDoc : public CDocument {

@@ -910,6 +910,32 @@ TEST_F(MDIFrameTest, DocumentFramesOpenAndCloseWithTheirFloatingBars) {
     delete pBar;
 }
 
+// A close the user cancelled leaves the frame as it was: minimising it
+// still hides its floating tool bars, and restoring shows them again.
+TEST_F(MDIFrameTest, ACancelledCloseLeavesTheFrameFollowingItsSize) {
+    m_app.OnFileNew();
+    CMDIChildWnd* pChild = m_pFrame->MDIGetActive();
+    ASSERT_NE(pChild, nullptr);
+    pChild->GetActiveDocument()->SetModifiedFlag();
+    m_app.m_nAnswer = IDCANCEL;
+    m_pFrame->SendMessage(WM_CLOSE);
+    ASSERT_EQ(m_app.m_pMainWnd, m_pFrame);
+    m_app.m_nAnswer = IDNO;
+    m_pFrame->EnableDocking(0xF000);
+    CQMXPToolBar bar;
+    ASSERT_TRUE(bar.Create(m_pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 6));
+    bar.EnableDocking(0xF000);
+    m_pFrame->DockControlBar(&bar);
+    ASSERT_TRUE(bar.FloatControlBar(CRect(300, 300, 400, 340), 0));
+    CWnd* pMiniFrame = bar.GetParentMiniFrame(TRUE);
+    ASSERT_NE(pMiniFrame, nullptr);
+    m_pFrame->ShowWindow(SW_MINIMIZE);
+    EXPECT_FALSE(pMiniFrame->IsWindowVisible());
+    m_pFrame->ShowWindow(SW_RESTORE);
+    EXPECT_TRUE(pMiniFrame->IsWindowVisible());
+    bar.DestroyWindow();
+}
+
 namespace {
 
 // A document that holds embedded items, and an item that says it is active

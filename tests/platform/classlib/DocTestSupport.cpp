@@ -102,6 +102,12 @@ void CDocTestApp::ShutDown() {
 
 int CDocTestApp::DoMessageBox(LPCWSTR lpszPrompt, UINT, UINT) {
     m_prompts.push_back(lpszPrompt);
+    if (m_whileAsking) {
+        // Once: what it sends may ask again.
+        std::function<void()> whileAsking;
+        whileAsking.swap(m_whileAsking);
+        whileAsking();
+    }
     return m_nAnswer;
 }
 

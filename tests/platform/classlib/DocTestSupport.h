@@ -13,6 +13,7 @@
 #include "platform/classlib/View.h"
 #include "platform/classlib/WinApp.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,9 @@ public:
     // The answer of the next message boxes.
     int m_nAnswer = IDOK;
     std::vector<std::wstring> m_prompts;
+    // Runs while a message box shows, as messages another program sends
+    // arrive while the box waits on the user.
+    std::function<void()> m_whileAsking;
 
     CMultiDocTemplate* m_pReportTemplate = nullptr;
     CMultiDocTemplate* m_pTemplateTemplate = nullptr;

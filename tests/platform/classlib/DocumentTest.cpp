@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <shlwapi.h>
 
+#include <functional>
+
 
 using namespace doc_test;
 
@@ -289,6 +291,116 @@ TEST_F(DocTest, ClosingAModifiedDocumentAsksFirst) {
     pFrame->SendMessage(WM_CLOSE);
     EXPECT_EQ(0, app.GetOpenDocumentCount());
     EXPECT_EQ(0, CDocTestChild::s_nLive);
+}
+
+// A close of a report or of the program asked for while a save question
+// shows (another program's WM_CLOSE, a File > Close it posts, the session's
+// end) is refused: each document is asked about once, what the answer
+// keeps stays open, and a later close works.
+TEST_F(DocTest, AnotherCloseWhileASaveQuestionShowsIsRefused) {
+    using Close = std::function<void(CFrameWnd* pMain, CFrameWnd* pReport)>;
+    const struct {
+        const wchar_t* first;
+        Close close;
+        BOOL bProgram;
+    } firsts[] = {
+        {L"the report's window", [](CFrameWnd*, CFrameWnd* pReport) { pReport->SendMessage(WM_CLOSE); }, FALSE},
+        {L"File > Close", [](CFrameWnd*, CFrameWnd* pReport) { pReport->SendMessage(WM_COMMAND, ID_FILE_CLOSE); },
+         FALSE},
+        {L"the program", [](CFrameWnd* pMain, CFrameWnd*) { pMain->SendMessage(WM_CLOSE); }, TRUE},
+    };
+    const struct {
+        const wchar_t* second;
+        Close close;
+    } seconds[] = {
+        {L"the program", [](CFrameWnd* pMain, CFrameWnd*) { pMain->SendMessage(WM_CLOSE); }},
+        {L"the other report's window", [](CFrameWnd*, CFrameWnd* pOther) { pOther->SendMessage(WM_CLOSE); }},
+        {L"the other report's File > Close",
+         [](CFrameWnd*, CFrameWnd* pOther) { pOther->SendMessage(WM_COMMAND, ID_FILE_CLOSE); }},
+        {L"the session's end",
+         [](CFrameWnd* pMain, CFrameWnd*) { EXPECT_EQ(FALSE, pMain->SendMessage(WM_QUERYENDSESSION)); }},
+    };
+    for (const auto& first : firsts) {
+        for (const auto& second : seconds) {
+            for (int nAnswer : {IDCANCEL, IDNO}) {
+                // The program's close answered No ends the program; the
+                // fixture's end shows that close.
+                if (first.bProgram && nAnswer == IDNO)
+                    continue;
+                const std::wstring row = std::wstring(first.first) + L" then " + second.second + L", answer " +
+                                         std::to_wstring(nAnswer);
+                CDocument* pOther = app.m_pReportTemplate->OpenDocumentFile(nullptr);
+                CDocument* pDoc = app.m_pReportTemplate->OpenDocumentFile(nullptr);
+                ASSERT_TRUE(pDoc != nullptr && pOther != nullptr) << row;
+                pOther->SetModifiedFlag();
+                pDoc->SetModifiedFlag();
+                app.m_prompts.clear();
+                app.m_nAnswer = nAnswer;
+                CFrameWnd* pOtherFrame = FrameOf(pOther);
+                app.m_whileAsking = [&] { second.close(MainFrame(), pOtherFrame); };
+                first.close(MainFrame(), FrameOf(pDoc));
+                EXPECT_EQ(1u, app.m_prompts.size()) << row;
+                EXPECT_EQ(nAnswer == IDCANCEL ? 2 : 1, app.GetOpenDocumentCount()) << row;
+                ASSERT_EQ(MainFrame(), app.m_pMainWnd) << row;
+                // Asked for again, the close works.
+                if (nAnswer == IDCANCEL && !first.bProgram) {
+                    app.m_nAnswer = IDNO;
+                    first.close(MainFrame(), FrameOf(pDoc));
+                    EXPECT_EQ(1, app.GetOpenDocumentCount()) << row;
+                }
+                app.CloseAllDocuments(FALSE);
+            }
+        }
+    }
+    // A close the user cancelled leaves the program closing at the next one.
+    CDocument* pDoc = app.m_pReportTemplate->OpenDocumentFile(nullptr);
+    ASSERT_NE(nullptr, pDoc);
+    pDoc->SetModifiedFlag();
+    app.m_nAnswer = IDNO;
+    MainFrame()->SendMessage(WM_CLOSE);
+    EXPECT_EQ(nullptr, app.m_pMainWnd);
+    EXPECT_EQ(0, app.GetOpenDocumentCount());
+}
+
+// The session's end asks about each modified document as the program's
+// close does; Cancel keeps the session from ending and closes nothing. Once
+// every answer let it end, the session's end closes the program without
+// asking again.
+TEST_F(DocTest, TheSessionsEndAsksAsTheProgramsCloseAndThenEndsItWithoutAsking) {
+    for (int i = 0; i < 2; ++i) {
+        CDocument* pDoc = app.m_pReportTemplate->OpenDocumentFile(nullptr);
+        ASSERT_NE(nullptr, pDoc);
+        pDoc->SetModifiedFlag();
+    }
+    app.m_nAnswer = IDCANCEL;
+    EXPECT_EQ(FALSE, MainFrame()->SendMessage(WM_QUERYENDSESSION));
+    EXPECT_EQ(std::vector<std::wstring>{L"Save changes to Report1?"}, app.m_prompts);
+    MainFrame()->SendMessage(WM_ENDSESSION, FALSE);
+    EXPECT_EQ(2, app.GetOpenDocumentCount());
+    ASSERT_EQ(MainFrame(), app.m_pMainWnd);
+
+    app.m_prompts.clear();
+    app.m_nAnswer = IDNO;
+    EXPECT_EQ(TRUE, MainFrame()->SendMessage(WM_QUERYENDSESSION));
+    EXPECT_EQ((std::vector<std::wstring>{L"Save changes to Report1?", L"Save changes to Report2?"}), app.m_prompts);
+    EXPECT_EQ(2, app.GetOpenDocumentCount()) << "answered, nothing closed yet";
+    MainFrame()->SendMessage(WM_ENDSESSION, TRUE);
+    EXPECT_EQ(nullptr, app.m_pMainWnd);
+    EXPECT_EQ(0, app.GetOpenDocumentCount());
+    EXPECT_EQ(2u, app.m_prompts.size()) << "not asked again";
+}
+
+// Closing every document from the active frame asks about each one: a frame
+// that is not a document's own closes it, not only the active one's.
+TEST_F(DocTest, AFrameNotTheDocumentsOwnAsksBeforeItClosesIt) {
+    CDocument* pFirst = app.m_pReportTemplate->OpenDocumentFile(nullptr);
+    CDocument* pSecond = app.m_pReportTemplate->OpenDocumentFile(nullptr);
+    ASSERT_TRUE(pFirst != nullptr && pSecond != nullptr);
+    pSecond->SetModifiedFlag();
+    app.m_nAnswer = IDCANCEL;
+    EXPECT_FALSE(pSecond->CanCloseFrame(FrameOf(pFirst)));
+    EXPECT_EQ(std::vector<std::wstring>{L"Save changes to Report2?"}, app.m_prompts);
+    app.m_nAnswer = IDNO;
 }
 
 TEST_F(DocTest, FramesOnOneDocumentAreNumberedWhileThereAreSeveral) {
