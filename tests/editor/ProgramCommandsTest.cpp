@@ -1,8 +1,11 @@
 // The real program's commands, sent to its main window as the menus send them.
+#include "ListPictures.h"
 #include "ProgramIds.h"
 #include "ProgramRealInput.h"
 #include "ProgramRun.h"
+#include "SectionsReport.h"
 #include "UserInput.h"
+#include "framework/KWPictureProblem.h"
 
 #include "tests/framework/KWTestFiles.h"
 #include "tests/support/TestJpegs.h"
@@ -12,13 +15,21 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using edtest::CProgramRun;
 
 namespace {
 
+using edtest::kAddImage;
+using edtest::kCloseAll;
+using edtest::kFileClose;
+using edtest::kGeneratePdf;
+using edtest::kNewReport;
 using edtest::kViewId;
 using edtest::kTree;
 // The export options' "Images in grayscale by default".
@@ -28,6 +39,75 @@ bool TreeShown(HWND frame)
 {
     HWND tree = CProgramRun::FindById(frame, kTree);
     return tree && ::IsWindowVisible(tree);
+}
+
+// A message sent to a window of the program as another program (the
+// taskbar, the session's end) sends it, from a thread of its own: the test
+// goes on while the program holds it.
+class CSentAside {
+public:
+    CSentAside(HWND window, UINT message, WPARAM wParam = 0) : m_state(std::make_shared<State>())
+    {
+        std::shared_ptr<State> state = m_state;
+        std::thread([state, window, message, wParam] {
+            state->result = ::SendMessageW(window, message, wParam, 0);
+            state->answered = true;
+        }).detach();
+    }
+    bool Answered() const { return m_state->answered; }
+    LRESULT Result() const { return m_state->result; }
+
+private:
+    struct State {
+        std::atomic<bool> answered{false};
+        std::atomic<LRESULT> result{0};
+    };
+    std::shared_ptr<State> m_state;
+};
+
+// A question of the program (a box with No) other than the one given; null when none.
+HWND OtherQuestion(const CProgramRun& program, HWND shown)
+{
+    return program.FindDialogWhere([&](HWND dialog) { return dialog != shown && ::GetDlgItem(dialog, IDNO); });
+}
+
+// A close of the window sent while the program waits on the user in the
+// step that shows: answered at once, and no other question comes; the
+// step's window still shows.
+::testing::AssertionResult CloseRefusedWhile(CProgramRun& program, HWND window, HWND showing)
+{
+    CSentAside close(window, WM_CLOSE);
+    HWND other = nullptr;
+    edtest::WaitFor([&] {
+        return close.Answered() || (other = OtherQuestion(program, showing)) != nullptr || program.WaitForExit(0);
+    });
+    // Whatever the close would have started has shown by the next answer.
+    if (!other && edtest::Answers(program.Main()))
+        other = OtherQuestion(program, showing);
+    if (close.Answered() && !other && ::IsWindow(showing) && CProgramRun::IsShown(showing))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "a close during \"" << testing::PrintToString(CProgramRun::DialogText(showing)) << "\": "
+           << (close.Answered() ? "answered" : "not answered")
+           << (other ? ", then " + testing::PrintToString(CProgramRun::DialogText(other)) : std::string())
+           << "; the program shows" << testing::PrintToString(program.Shows());
+}
+
+// The program's question about saving the report, once it shows; null when none comes.
+HWND WaitForQuestion(const CProgramRun& program, const std::wstring& report)
+{
+    HWND question = nullptr;
+    edtest::WaitFor([&] { return (question = program.FindDialogWith(IDNO)) != nullptr; });
+    EXPECT_EQ(L"Save changes to " + report + L"?", question ? CProgramRun::DialogText(question) : L"")
+        << program.Shows();
+    return question;
+}
+
+// The answer given to a question or box, once it has gone.
+bool Answer(HWND dialog, int answer)
+{
+    ::PostMessageW(dialog, WM_COMMAND, answer, 0);
+    return edtest::WaitFor([&] { return !::IsWindow(dialog) || !CProgramRun::IsShown(dialog); });
 }
 
 // A program showing one empty report.
@@ -229,3 +309,287 @@ TEST(ProgramGallery, AddFolderFillsTheGalleryAndClosingStoresItsDockSide)
     EXPECT_EQ(right, side);
     ::RegCloseKey(key);
 }
+
+namespace {
+
+// Where the program waits on the user when another program closes it or a
+// report window.
+enum class Waiting {
+    kAddingWarning,      // the warning about pictures just added
+    kGeneration,         // the PDF's file dialog, its options and the picture warning
+    kWindowQuestion,     // a report window's save question (Ctrl+F4)
+    kFileCloseQuestion,  // File > Close's question
+    kProgramQuestion,    // the program's question; a report window is closed meanwhile
+    kCloseAllQuestions,  // Close All's questions, one for each report
+};
+
+struct WaitingRow {
+    Waiting waiting;
+    const char* name;
+};
+
+void PrintTo(const WaitingRow& row, std::ostream* out) { *out << row.name; }
+
+class ProgramCloseWhileWaiting : public testing::TestWithParam<WaitingRow> {};
+
+}  // namespace
+
+// A close of the program or of a report asked for while another close or
+// command waits on the user is refused: the step goes on with what it
+// works on, each report is asked about once, and a later close works.
+TEST_P(ProgramCloseWhileWaiting, IsRefusedAndTheStepGoesOn)
+{
+    const Waiting waiting = GetParam().waiting;
+    CKWTestTempFolder folder(L"clw");
+    const std::string sound = testpictures::EncodeJpeg(testpictures::PhotoPixels(120, 90, 3), 120, 90);
+    ASSERT_TRUE(WriteFileBytes(folder.Path() + L"sound.jpg", sound));
+    ASSERT_TRUE(WriteFileBytes(folder.Path() + L"truncated.jpg", sound.substr(0, sound.size() / 2)));
+    edtest::SetStartPrefs(3, L"");
+    edtest::SetPrefText(L"AddPicturePath", folder.Path());
+    CProgramRun program;
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(edtest::WaitFor([&] { return program.ReportFrames().size() == 1; }));
+    HWND main = program.Main();
+
+    if (waiting == Waiting::kAddingWarning || waiting == Waiting::kGeneration) {
+        program.PostCommand(kAddImage);
+        HWND chooser = program.WaitForFileDialog();
+        ASSERT_NE(nullptr, chooser);
+        CProgramRun::AnswerFileDialog(chooser, L"\"sound.jpg\" \"truncated.jpg\"");
+        HWND warning = program.WaitForDialogSaying(kKWPictureProblemsHeading);
+        ASSERT_NE(nullptr, warning) << program.Shows();
+        if (waiting == Waiting::kAddingWarning)
+            EXPECT_TRUE(CloseRefusedWhile(program, main, warning));
+        ASSERT_TRUE(Answer(warning, IDOK));
+    }
+    if (waiting == Waiting::kGeneration) {
+        const std::wstring pdf = folder.Path() + L"Report.pdf";
+        program.PostCommand(kGeneratePdf);
+        HWND dialog = program.WaitForFileDialog();
+        ASSERT_NE(nullptr, dialog);
+        EXPECT_TRUE(CloseRefusedWhile(program, main, dialog));
+        CProgramRun::AnswerFileDialog(dialog, pdf);
+        HWND options = program.WaitForDialogWith(kGrayscaleOption);
+        ASSERT_NE(nullptr, options) << program.Shows();
+        EXPECT_TRUE(CloseRefusedWhile(program, main, options));
+        ASSERT_TRUE(Answer(options, IDOK));
+        HWND warning = program.WaitForDialogSaying(kKWPictureProblemsHeading);
+        ASSERT_NE(nullptr, warning) << program.Shows();
+        test_support::WriteWindowScreenshot(warning, L"editor_close_refused_during_warning");
+        EXPECT_TRUE(CloseRefusedWhile(program, main, warning));
+        ASSERT_TRUE(Answer(warning, IDOK));
+        // The generation went on and wrote the report whole.
+        ASSERT_TRUE(edtest::WaitFor([&] {
+            return ReadFileBytes(pdf).find("%%EOF") != std::string::npos && !program.FindDialog();
+        })) << program.Shows();
+        EXPECT_EQ(0u, ReadFileBytes(pdf).rfind("%PDF-1.3", 0));
+    }
+    if (waiting == Waiting::kWindowQuestion || waiting == Waiting::kFileCloseQuestion ||
+        waiting == Waiting::kProgramQuestion || waiting == Waiting::kCloseAllQuestions) {
+        program.Command(kNewReport);
+        ASSERT_EQ(2u, program.ReportFrames().size());
+    }
+    HWND second = program.ActiveFrame();
+    if (waiting == Waiting::kWindowQuestion || waiting == Waiting::kFileCloseQuestion) {
+        if (waiting == Waiting::kWindowQuestion) {
+            ::SetForegroundWindow(main);
+            ASSERT_TRUE(edtest::ReadyForKeys(program)) << program.Shows();
+            edtest::PressChord(VK_CONTROL, VK_F4);
+        } else {
+            program.PostCommand(kFileClose);
+        }
+        HWND question = WaitForQuestion(program, L"Report2");
+        ASSERT_NE(nullptr, question);
+        EXPECT_TRUE(CloseRefusedWhile(program, main, question));
+        ASSERT_TRUE(Answer(question, IDCANCEL));
+        EXPECT_EQ(2u, program.ReportFrames().size());
+        // Asked for again, the close works.
+        program.PostCommand(kFileClose);
+        question = WaitForQuestion(program, L"Report2");
+        ASSERT_NE(nullptr, question);
+        ASSERT_TRUE(Answer(question, IDNO));
+        EXPECT_TRUE(edtest::WaitFor([&] { return program.ReportFrames().size() == 1; }));
+    }
+    if (waiting == Waiting::kProgramQuestion) {
+        ::PostMessageW(main, WM_CLOSE, 0, 0);
+        HWND question = WaitForQuestion(program, L"Report1");
+        ASSERT_NE(nullptr, question);
+        EXPECT_TRUE(CloseRefusedWhile(program, second, question));
+        ASSERT_TRUE(Answer(question, IDCANCEL));
+        EXPECT_EQ(2u, program.ReportFrames().size());
+    }
+    if (waiting == Waiting::kCloseAllQuestions) {
+        // Every report is asked about, the one in front and the other.
+        program.PostCommand(kCloseAll);
+        for (const wchar_t* report : {L"Report1", L"Report2"}) {
+            HWND question = WaitForQuestion(program, report);
+            ASSERT_NE(nullptr, question);
+            EXPECT_TRUE(CloseRefusedWhile(program, main, question));
+            ASSERT_TRUE(Answer(question, IDNO));
+        }
+        EXPECT_TRUE(edtest::WaitFor([&] { return program.ReportFrames().empty(); }));
+    }
+    // The program goes on, and its close ends it.
+    EXPECT_TRUE(edtest::Answers(main));
+    ASSERT_TRUE(program.CloseWithoutSaving());
+    DWORD code = 0;
+    ASSERT_TRUE(program.WaitForExit(0, &code));
+    EXPECT_LT(code, 0xC0000000u) << "the program ended on exception 0x" << std::hex << code;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ProgramCloseWhileWaiting,
+    testing::Values(WaitingRow{Waiting::kAddingWarning, "AddingWarning"},
+                    WaitingRow{Waiting::kGeneration, "Generation"},
+                    WaitingRow{Waiting::kWindowQuestion, "WindowQuestion"},
+                    WaitingRow{Waiting::kFileCloseQuestion, "FileCloseQuestion"},
+                    WaitingRow{Waiting::kProgramQuestion, "ProgramQuestion"},
+                    WaitingRow{Waiting::kCloseAllQuestions, "CloseAllQuestions"}),
+    [](const testing::TestParamInfo<WaitingRow>& info) { return std::string(info.param.name); });
+
+// The session's end asks about each report as the program's close does:
+// Cancel keeps it from ending and closes nothing; Yes saves each report
+// under the name given; then the session's end closes the program without
+// asking again.
+TEST_F(ProgramCommands, TheSessionsEndAsksAboutEachReportAndThenEndsTheProgram)
+{
+    CKWTestTempFolder folder(L"ses");
+    program.Command(kNewReport);
+    ASSERT_EQ(2u, program.ReportFrames().size());
+    HWND main = program.Main();
+    {
+        CSentAside query(main, WM_QUERYENDSESSION);
+        HWND question = WaitForQuestion(program, L"Report1");
+        ASSERT_NE(nullptr, question);
+        ASSERT_TRUE(Answer(question, IDCANCEL));
+        ASSERT_TRUE(edtest::WaitFor([&] { return query.Answered(); }));
+        EXPECT_EQ(FALSE, query.Result());
+        EXPECT_EQ(nullptr, program.FindDialog()) << program.Shows();
+        EXPECT_EQ(2u, program.ReportFrames().size());
+    }
+    CSentAside query(main, WM_QUERYENDSESSION);
+    for (const wchar_t* report : {L"Report1", L"Report2"}) {
+        HWND question = WaitForQuestion(program, report);
+        ASSERT_NE(nullptr, question);
+        ASSERT_TRUE(Answer(question, IDYES));
+        HWND saveAs = program.WaitForFileDialog();
+        ASSERT_NE(nullptr, saveAs) << program.Shows();
+        CProgramRun::AnswerFileDialog(saveAs, folder.Path() + report + L".otd");
+    }
+    ASSERT_TRUE(edtest::WaitFor([&] { return query.Answered(); })) << program.Shows();
+    EXPECT_EQ(TRUE, query.Result());
+    for (const wchar_t* report : {L"Report1", L"Report2"}) {
+        const std::string saved = ReadFileBytes(folder.Path() + report + L".otd");
+        EXPECT_NE(std::string::npos, saved.find("<TallierDocument")) << saved.substr(0, 200);
+    }
+    CSentAside end(main, WM_ENDSESSION, TRUE);
+    HWND asked = nullptr;
+    ASSERT_TRUE(edtest::WaitFor([&] { return program.WaitForExit(0) || (asked = program.FindDialog()) != nullptr; }));
+    EXPECT_EQ(nullptr, asked) << testing::PrintToString(CProgramRun::DialogText(asked));
+    DWORD code = 0;
+    ASSERT_TRUE(program.WaitForExit(0, &code));
+    EXPECT_LT(code, 0xC0000000u) << "the program ended on exception 0x" << std::hex << code;
+}
+
+namespace {
+
+// What is being typed when the report is closed or saved, and how.
+enum class Typed { kTitle, kThumbnailLabel, kSectionLabel };
+enum class Ends { kSave, kWindow, kProgram };
+
+struct TypedRow {
+    Typed typed;
+    Ends ends;
+    const char* name;
+};
+
+void PrintTo(const TypedRow& row, std::ostream* out) { *out << row.name; }
+
+class ProgramTypedText : public testing::TestWithParam<TypedRow> {};
+
+}  // namespace
+
+// Text being typed (a picture's title in the preview, a thumbnail's label,
+// a section's name) is part of the report: the report's window and the
+// program ask to save a report whose only change it is, and Yes or Ctrl+S
+// saves it. Escape still takes back what was typed.
+TEST_P(ProgramTypedText, IsAskedAboutAndSaved)
+{
+    const TypedRow row = GetParam();
+    CKWTestTempFolder folder(L"typ");
+    const std::wstring picture = folder.Path() + L"a.jpg";
+    ASSERT_TRUE(WriteFileBytes(picture, testpictures::EncodeJpeg(testpictures::PhotoPixels(80, 60, 5), 80, 60)));
+    const std::wstring report = folder.Path() + L"Typed.otd";
+    ASSERT_TRUE(WriteFileBytes(report, edtest::SectionsReportXml({{L"Sec", {picture}}})));
+    CProgramRun program;
+    ASSERT_TRUE(edtest::StartOnReport(program, report));
+    HWND frame = program.ActiveFrame();
+    HWND tree = CProgramRun::FindById(frame, kTree);
+    const HTREEITEM section = TreeView_GetChild(tree, TreeView_GetRoot(tree));
+    ASSERT_TRUE(edtest::ClickTreeItem(tree, section));
+    HWND panel = CProgramRun::SectionPanelOf(frame);
+    HWND list = CProgramRun::PictureListOf(frame);
+    ASSERT_TRUE(edtest::WaitFor([&] { return edtest::ListItemCount(list) == 1; }));
+
+    std::string kept;  // what the saved report holds of the typed text
+    HWND box = nullptr;
+    if (row.typed == Typed::kTitle) {
+        edtest::ClickWindow(CProgramRun::FindById(panel, 1119));
+        box = CProgramRun::FindById(panel, 1144);
+        ASSERT_TRUE(edtest::WaitFor([&] { return ::IsWindowVisible(box) && CProgramRun::Text(box) == L"a"; }));
+        edtest::ClickWindow(box);
+        ASSERT_TRUE(edtest::WaitFor([&] { return edtest::FocusIn(box) == box; }));
+        // What Escape took back is not kept.
+        edtest::TapKey(VK_END);
+        edtest::TypeText(L"Z");
+        ASSERT_TRUE(edtest::WaitFor([&] { return CProgramRun::Text(box) == L"aZ"; }));
+        edtest::TapKey(VK_ESCAPE);
+        ASSERT_TRUE(edtest::WaitFor([&] { return CProgramRun::Text(box) == L"a"; }));
+        kept = "Desc='aK'";
+    } else if (row.typed == Typed::kThumbnailLabel) {
+        edtest::ClickClient(list, edtest::CentreOf(edtest::ListIconRect(list, 0)));
+        ASSERT_TRUE(edtest::WaitFor([&] { return edtest::FocusIn(list) == list; }));
+        edtest::TapKey(VK_F2);
+        ASSERT_TRUE(edtest::WaitFor([&] { return (box = ListView_GetEditControl(list)) != nullptr; }));
+        kept = "Desc='aK'";
+    } else {
+        edtest::TapKey(VK_F2);
+        ASSERT_TRUE(edtest::WaitFor([&] { return (box = TreeView_GetEditControl(tree)) != nullptr; }));
+        kept = "SecK";
+    }
+    const std::wstring before = CProgramRun::Text(box);
+    edtest::TapKey(VK_END);
+    edtest::TypeText(L"K");
+    ASSERT_TRUE(edtest::WaitFor([&] { return CProgramRun::Text(box) == before + L"K"; }));
+    test_support::WriteWindowScreenshot(program.Main(), L"editor_typed_before_close");
+
+    if (row.ends == Ends::kSave) {
+        edtest::PressChord(VK_CONTROL, 'S');
+    } else {
+        edtest::PressChord(row.ends == Ends::kWindow ? VK_CONTROL : VK_MENU, VK_F4);
+        HWND question = WaitForQuestion(program, L"Typed.otd");
+        ASSERT_NE(nullptr, question);
+        ASSERT_TRUE(Answer(question, IDYES));
+    }
+    EXPECT_TRUE(edtest::WaitFor([&] { return ReadFileBytes(report).find(kept) != std::string::npos; }))
+        << ReadFileBytes(report).substr(0, 2000);
+    EXPECT_EQ(std::string::npos, ReadFileBytes(report).find("aZ"));
+    if (row.ends == Ends::kSave) {
+        EXPECT_EQ(nullptr, program.FindDialog()) << program.Shows();
+    } else if (row.ends == Ends::kWindow) {
+        EXPECT_TRUE(edtest::WaitFor([&] { return program.ReportFrames().empty(); }));
+    } else {
+        DWORD code = 0;
+        ASSERT_TRUE(edtest::WaitFor([&] { return program.WaitForExit(0, &code); })) << program.Shows();
+        EXPECT_LT(code, 0xC0000000u) << "the program ended on exception 0x" << std::hex << code;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, ProgramTypedText,
+    testing::Values(TypedRow{Typed::kTitle, Ends::kSave, "TitleThenCtrlS"},
+                    TypedRow{Typed::kSectionLabel, Ends::kSave, "SectionLabelThenCtrlS"},
+                    TypedRow{Typed::kThumbnailLabel, Ends::kWindow, "ThumbnailLabelThenCtrlF4"},
+                    TypedRow{Typed::kTitle, Ends::kProgram, "TitleThenAltF4"},
+                    TypedRow{Typed::kSectionLabel, Ends::kProgram, "SectionLabelThenAltF4"}),
+    [](const testing::TestParamInfo<TypedRow>& info) { return std::string(info.param.name); });

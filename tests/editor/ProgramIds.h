@@ -50,6 +50,9 @@ constexpr int kNewToolbar = 16615;
 constexpr int kToolbarName = 16516;
 
 // Commands of the menus and bars.
+constexpr UINT kNewReport = 57600;
+constexpr UINT kFileClose = 57602;
+constexpr UINT kCloseAll = 32831;
 constexpr UINT kSave = 57603;
 constexpr UINT kUndo = 57643;
 constexpr UINT kPrintPreview = 57609;
