@@ -597,20 +597,30 @@ TEST_F(FrameInputTest, TheWindowPopupListsTheDocumentWindowsTheActiveOneChecked)
         pChild->DestroyWindow();
 }
 
-TEST_F(FrameInputTest, MinimisingHidesFloatingToolBarsAndRestoringShowsThem) {
+namespace {
+
+// A tool bar floated off the frame hides while the frame is minimised and
+// shows again once it is restored.
+void ExpectFloatingBarFollowsMinimising(CQMXPMDIFrameWnd* pFrame) {
     CQMXPToolBar bar;
-    ASSERT_TRUE(bar.Create(m_pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 6));
+    ASSERT_TRUE(bar.Create(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 6));
     bar.InsertButton(CQMXPToolbarButton(ID_MENUTEST_FIRST, -1, L"Go", TRUE));
     bar.EnableDocking(0xF000);
-    m_pFrame->DockControlBar(&bar);
+    pFrame->DockControlBar(&bar);
     ASSERT_TRUE(bar.FloatControlBar(CRect(300, 300, 400, 340), 0));
     CWnd* pMiniFrame = bar.GetParentMiniFrame(TRUE);
     ASSERT_NE(pMiniFrame, nullptr);
-    m_pFrame->ShowWindow(SW_MINIMIZE);
+    pFrame->ShowWindow(SW_MINIMIZE);
     EXPECT_FALSE(pMiniFrame->IsWindowVisible());
-    m_pFrame->ShowWindow(SW_RESTORE);
+    pFrame->ShowWindow(SW_RESTORE);
     EXPECT_TRUE(pMiniFrame->IsWindowVisible());
     bar.DestroyWindow();
+}
+
+}  // namespace
+
+TEST_F(FrameInputTest, MinimisingHidesFloatingToolBarsAndRestoringShowsThem) {
+    ExpectFloatingBarFollowsMinimising(m_pFrame);
 }
 
 // A marked menu's strip dragged off: a tool bar of its commands floats and
@@ -922,18 +932,7 @@ TEST_F(MDIFrameTest, ACancelledCloseLeavesTheFrameFollowingItsSize) {
     ASSERT_EQ(m_app.m_pMainWnd, m_pFrame);
     m_app.m_nAnswer = IDNO;
     m_pFrame->EnableDocking(0xF000);
-    CQMXPToolBar bar;
-    ASSERT_TRUE(bar.Create(m_pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 6));
-    bar.EnableDocking(0xF000);
-    m_pFrame->DockControlBar(&bar);
-    ASSERT_TRUE(bar.FloatControlBar(CRect(300, 300, 400, 340), 0));
-    CWnd* pMiniFrame = bar.GetParentMiniFrame(TRUE);
-    ASSERT_NE(pMiniFrame, nullptr);
-    m_pFrame->ShowWindow(SW_MINIMIZE);
-    EXPECT_FALSE(pMiniFrame->IsWindowVisible());
-    m_pFrame->ShowWindow(SW_RESTORE);
-    EXPECT_TRUE(pMiniFrame->IsWindowVisible());
-    bar.DestroyWindow();
+    ExpectFloatingBarFollowsMinimising(m_pFrame);
 }
 
 namespace {
