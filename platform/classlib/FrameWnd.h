@@ -107,7 +107,8 @@ public:
     BOOL m_bInClose;
     // Set once the session's end asked about every modified document and
     // each answer let it end: the close that ends the program then asks
-    // nothing again.
+    // nothing again. The system follows such an answer with WM_ENDSESSION,
+    // ending the session or not, which clears it.
     BOOL m_bSessionAnswered;
 
     BOOL Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
