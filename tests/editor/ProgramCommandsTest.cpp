@@ -104,7 +104,7 @@ HWND WaitForQuestion(const CProgramRun& program, const std::wstring& report)
 }
 
 // The answer given to a question or box, once it has gone.
-bool Answer(HWND dialog, int answer)
+bool Dismiss(HWND dialog, int answer)
 {
     ::PostMessageW(dialog, WM_COMMAND, answer, 0);
     return edtest::WaitFor([&] { return !::IsWindow(dialog) || !CProgramRun::IsShown(dialog); });
@@ -360,7 +360,7 @@ TEST_P(ProgramCloseWhileWaiting, IsRefusedAndTheStepGoesOn)
         ASSERT_NE(nullptr, warning) << program.Shows();
         if (waiting == Waiting::kAddingWarning)
             EXPECT_TRUE(CloseRefusedWhile(program, main, warning));
-        ASSERT_TRUE(Answer(warning, IDOK));
+        ASSERT_TRUE(Dismiss(warning, IDOK));
     }
     if (waiting == Waiting::kGeneration) {
         const std::wstring pdf = folder.Path() + L"Report.pdf";
@@ -372,12 +372,12 @@ TEST_P(ProgramCloseWhileWaiting, IsRefusedAndTheStepGoesOn)
         HWND options = program.WaitForDialogWith(kGrayscaleOption);
         ASSERT_NE(nullptr, options) << program.Shows();
         EXPECT_TRUE(CloseRefusedWhile(program, main, options));
-        ASSERT_TRUE(Answer(options, IDOK));
+        ASSERT_TRUE(Dismiss(options, IDOK));
         HWND warning = program.WaitForDialogSaying(kKWPictureProblemsHeading);
         ASSERT_NE(nullptr, warning) << program.Shows();
         test_support::WriteWindowScreenshot(warning, L"editor_close_refused_during_warning");
         EXPECT_TRUE(CloseRefusedWhile(program, main, warning));
-        ASSERT_TRUE(Answer(warning, IDOK));
+        ASSERT_TRUE(Dismiss(warning, IDOK));
         // The generation went on and wrote the report whole.
         ASSERT_TRUE(edtest::WaitFor([&] {
             return ReadFileBytes(pdf).find("%%EOF") != std::string::npos && !program.FindDialog();
@@ -401,13 +401,13 @@ TEST_P(ProgramCloseWhileWaiting, IsRefusedAndTheStepGoesOn)
         HWND question = WaitForQuestion(program, L"Report2");
         ASSERT_NE(nullptr, question);
         EXPECT_TRUE(CloseRefusedWhile(program, main, question));
-        ASSERT_TRUE(Answer(question, IDCANCEL));
+        ASSERT_TRUE(Dismiss(question, IDCANCEL));
         EXPECT_EQ(2u, program.ReportFrames().size());
         // Asked for again, the close works.
         program.PostCommand(kFileClose);
         question = WaitForQuestion(program, L"Report2");
         ASSERT_NE(nullptr, question);
-        ASSERT_TRUE(Answer(question, IDNO));
+        ASSERT_TRUE(Dismiss(question, IDNO));
         EXPECT_TRUE(edtest::WaitFor([&] { return program.ReportFrames().size() == 1; }));
     }
     if (waiting == Waiting::kProgramQuestion) {
@@ -415,7 +415,7 @@ TEST_P(ProgramCloseWhileWaiting, IsRefusedAndTheStepGoesOn)
         HWND question = WaitForQuestion(program, L"Report1");
         ASSERT_NE(nullptr, question);
         EXPECT_TRUE(CloseRefusedWhile(program, second, question));
-        ASSERT_TRUE(Answer(question, IDCANCEL));
+        ASSERT_TRUE(Dismiss(question, IDCANCEL));
         EXPECT_EQ(2u, program.ReportFrames().size());
     }
     if (waiting == Waiting::kCloseAllQuestions) {
@@ -425,7 +425,7 @@ TEST_P(ProgramCloseWhileWaiting, IsRefusedAndTheStepGoesOn)
             HWND question = WaitForQuestion(program, report);
             ASSERT_NE(nullptr, question);
             EXPECT_TRUE(CloseRefusedWhile(program, main, question));
-            ASSERT_TRUE(Answer(question, IDNO));
+            ASSERT_TRUE(Dismiss(question, IDNO));
         }
         EXPECT_TRUE(edtest::WaitFor([&] { return program.ReportFrames().empty(); }));
     }
@@ -461,7 +461,7 @@ TEST_F(ProgramCommands, TheSessionsEndAsksAboutEachReportAndThenEndsTheProgram)
         CSentAside query(main, WM_QUERYENDSESSION);
         HWND question = WaitForQuestion(program, L"Report1");
         ASSERT_NE(nullptr, question);
-        ASSERT_TRUE(Answer(question, IDCANCEL));
+        ASSERT_TRUE(Dismiss(question, IDCANCEL));
         ASSERT_TRUE(edtest::WaitFor([&] { return query.Answered(); }));
         EXPECT_EQ(FALSE, query.Result());
         EXPECT_EQ(nullptr, program.FindDialog()) << program.Shows();
@@ -471,7 +471,7 @@ TEST_F(ProgramCommands, TheSessionsEndAsksAboutEachReportAndThenEndsTheProgram)
     for (const wchar_t* report : {L"Report1", L"Report2"}) {
         HWND question = WaitForQuestion(program, report);
         ASSERT_NE(nullptr, question);
-        ASSERT_TRUE(Answer(question, IDYES));
+        ASSERT_TRUE(Dismiss(question, IDYES));
         HWND saveAs = program.WaitForFileDialog();
         ASSERT_NE(nullptr, saveAs) << program.Shows();
         CProgramRun::AnswerFileDialog(saveAs, folder.Path() + report + L".otd");
@@ -569,7 +569,7 @@ TEST_P(ProgramTypedText, IsAskedAboutAndSaved)
         edtest::PressChord(row.ends == Ends::kWindow ? VK_CONTROL : VK_MENU, VK_F4);
         HWND question = WaitForQuestion(program, L"Typed.otd");
         ASSERT_NE(nullptr, question);
-        ASSERT_TRUE(Answer(question, IDYES));
+        ASSERT_TRUE(Dismiss(question, IDYES));
     }
     EXPECT_TRUE(edtest::WaitFor([&] { return ReadFileBytes(report).find(kept) != std::string::npos; }))
         << ReadFileBytes(report).substr(0, 2000);
