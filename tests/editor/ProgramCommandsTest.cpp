@@ -4,6 +4,7 @@
 #include "ProgramRealInput.h"
 #include "ProgramRun.h"
 #include "SectionsReport.h"
+#include "SentAside.h"
 #include "UserInput.h"
 #include "framework/KWPictureProblem.h"
 
@@ -15,10 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 using edtest::CProgramRun;
@@ -41,29 +39,7 @@ bool TreeShown(HWND frame)
     return tree && ::IsWindowVisible(tree);
 }
 
-// A message sent to a window of the program as another program (the
-// taskbar, the session's end) sends it, from a thread of its own: the test
-// goes on while the program holds it.
-class CSentAside {
-public:
-    CSentAside(HWND window, UINT message, WPARAM wParam = 0) : m_state(std::make_shared<State>())
-    {
-        std::shared_ptr<State> state = m_state;
-        std::thread([state, window, message, wParam] {
-            state->result = ::SendMessageW(window, message, wParam, 0);
-            state->answered = true;
-        }).detach();
-    }
-    bool Answered() const { return m_state->answered; }
-    LRESULT Result() const { return m_state->result; }
-
-private:
-    struct State {
-        std::atomic<bool> answered{false};
-        std::atomic<LRESULT> result{0};
-    };
-    std::shared_ptr<State> m_state;
-};
+using edtest::CSentAside;
 
 // A question of the program (a box with No) other than the one given; null when none.
 HWND OtherQuestion(const CProgramRun& program, HWND shown)
@@ -572,7 +548,7 @@ TEST_P(ProgramTypedText, IsAskedAboutAndSaved)
         ASSERT_TRUE(Dismiss(question, IDYES));
     }
     EXPECT_TRUE(edtest::WaitFor([&] { return ReadFileBytes(report).find(kept) != std::string::npos; }))
-        << ReadFileBytes(report).substr(0, 2000);
+        << testing::PrintToString(program.Shows()) << ReadFileBytes(report).substr(0, 2000);
     EXPECT_EQ(std::string::npos, ReadFileBytes(report).find("aZ"));
     if (row.ends == Ends::kSave) {
         EXPECT_EQ(nullptr, program.FindDialog()) << program.Shows();

@@ -2,6 +2,7 @@
 
 #include "ProgramIds.h"
 #include "ProgramInput.h"
+#include "SentAside.h"
 
 #include "tests/support/CrashNotes.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace edtest {
@@ -236,12 +238,22 @@ HWND CProgramRun::FindPopup(const wchar_t* className) const
 
 bool CProgramRun::CloseWithoutSaving()
 {
-    ::PostMessageW(m_main, WM_CLOSE, 0, 0);
+    // Sent, so that its answer tells whether the close was taken: one asked
+    // for while a box of the program still ends (its OK just clicked) is
+    // refused, and one that ended a print preview leaves the program open;
+    // such a close is asked for again.
+    auto close = std::make_unique<CSentAside>(m_main, WM_CLOSE);
     // Each save question (the box with No) is answered No until the process ends.
     for (;;) {
         HWND question = nullptr;
         // A closing program saves its layout and settings first.
-        if (!WaitFor([&] { return WaitForExit(0) || (question = FindDialogWith(IDNO)) != nullptr; }))
+        if (!WaitFor([&] {
+                if (WaitForExit(0) || (question = FindDialogWith(IDNO)) != nullptr)
+                    return true;
+                if (close->Answered() && !FindDialog() && ::IsWindow(m_main))
+                    close = std::make_unique<CSentAside>(m_main, WM_CLOSE);
+                return false;
+            }))
             return TellWhyNotClosed();
         if (!question)
             return true;
