@@ -79,6 +79,14 @@ HWND WaitForQuestion(const CProgramRun& program, const std::wstring& report)
     return question;
 }
 
+// When the file was last written; zero when it is not there.
+FILETIME LastWritten(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    ::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
 // The answer given to a question or box, once it has gone.
 bool Dismiss(HWND dialog, int answer)
 {
@@ -539,26 +547,34 @@ TEST_P(ProgramTypedText, IsAskedAboutAndSaved)
     ASSERT_TRUE(edtest::WaitFor([&] { return CProgramRun::Text(box) == before + L"K"; }));
     test_support::WriteWindowScreenshot(program.Main(), L"editor_typed_before_close");
 
+    // The report is read once the program is done with it: a reader that
+    // holds it while the save puts the new file in place fails that save.
     if (row.ends == Ends::kSave) {
+        const FILETIME written = LastWritten(report);
         edtest::PressChord(VK_CONTROL, 'S');
+        EXPECT_TRUE(edtest::WaitFor([&] {
+            const FILETIME now = LastWritten(report);
+            return ::CompareFileTime(&written, &now) != 0;
+        }))
+            << testing::PrintToString(program.Shows());
+        EXPECT_TRUE(edtest::Answers(program.Main()));
+        EXPECT_EQ(nullptr, program.FindDialog()) << program.Shows();
     } else {
         edtest::PressChord(row.ends == Ends::kWindow ? VK_CONTROL : VK_MENU, VK_F4);
         HWND question = WaitForQuestion(program, L"Typed.otd");
         ASSERT_NE(nullptr, question);
         ASSERT_TRUE(Dismiss(question, IDYES));
-    }
-    EXPECT_TRUE(edtest::WaitFor([&] { return ReadFileBytes(report).find(kept) != std::string::npos; }))
-        << testing::PrintToString(program.Shows()) << ReadFileBytes(report).substr(0, 2000);
-    EXPECT_EQ(std::string::npos, ReadFileBytes(report).find("aZ"));
-    if (row.ends == Ends::kSave) {
-        EXPECT_EQ(nullptr, program.FindDialog()) << program.Shows();
-    } else if (row.ends == Ends::kWindow) {
-        EXPECT_TRUE(edtest::WaitFor([&] { return program.ReportFrames().empty(); }));
-    } else {
         DWORD code = 0;
-        ASSERT_TRUE(edtest::WaitFor([&] { return program.WaitForExit(0, &code); })) << program.Shows();
-        EXPECT_LT(code, 0xC0000000u) << "the program ended on exception 0x" << std::hex << code;
+        if (row.ends == Ends::kWindow) {
+            EXPECT_TRUE(edtest::WaitFor([&] { return program.ReportFrames().empty(); })) << program.Shows();
+        } else {
+            ASSERT_TRUE(edtest::WaitFor([&] { return program.WaitForExit(0, &code); })) << program.Shows();
+            EXPECT_LT(code, 0xC0000000u) << "the program ended on exception 0x" << std::hex << code;
+        }
     }
+    const std::string saved = ReadFileBytes(report);
+    EXPECT_NE(std::string::npos, saved.find(kept)) << saved.substr(0, 2000);
+    EXPECT_EQ(std::string::npos, saved.find("aZ"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
