@@ -624,13 +624,17 @@ void CTalControlsWnd::UpdateImageButtons()
     ShowImageProperties();
 }
 
-void CTalControlsWnd::ShowImageProperties()
+CKWRefPtr<CTalPicture> CTalControlsWnd::CurrentPicture()
 {
     CTalSection* section = GetSection();
     const int index = GetCurrentImageIndex();
-    CKWRefPtr<CTalPicture> picture =
-        section && index >= 0 && index < section->GetPictureCount() ? section->GetPicture(index)
-                                                                     : CKWRefPtr<CTalPicture>();
+    return section && index >= 0 && index < section->GetPictureCount() ? section->GetPicture(index)
+                                                                        : CKWRefPtr<CTalPicture>();
+}
+
+void CTalControlsWnd::ShowImageProperties()
+{
+    CKWRefPtr<CTalPicture> picture = CurrentPicture();
     if (!picture) {
         SetStatusText(CString());
         return;

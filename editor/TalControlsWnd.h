@@ -228,8 +228,8 @@ private:
     // their pictures read by a loading thread of their own (one for all),
     // unless one reads them already.
     void RenewInView();
-    // The picture shown as the current one (0: none).
-    uint32_t CurrentPictureId();
+    // The picture shown as the current one; null when none.
+    CKWRefPtr<CTalPicture> CurrentPicture();
     // The panel's report window is the one in front.
     bool InActiveFrame() const;
     // Starts a loading thread for the pictures; the earlier ones stop first.

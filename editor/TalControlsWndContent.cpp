@@ -277,7 +277,8 @@ void CTalControlsWnd::ShowChangesSeen(const std::map<uint32_t, KWFileStamp>& cha
             m_told[change->first] = change->second;
     }
     RenewInView();
-    if (active && changes.count(CurrentPictureId()))
+    const CKWRefPtr<CTalPicture> current = CurrentPicture();
+    if (active && current && changes.count(static_cast<uint32_t>(current->GetPictureId())))
         ShowImageProperties();
 }
 
@@ -318,16 +319,6 @@ void CTalControlsWnd::RenewInView()
         m_loadingStop = std::make_shared<std::atomic<bool>>(false);
     CTalPicThreadWin::Start(m_hWnd, this, ids, m_loadingStop,
                             std::make_shared<const std::unordered_set<uint32_t>>(m_looked));
-}
-
-uint32_t CTalControlsWnd::CurrentPictureId()
-{
-    CTalSection* section = GetSection();
-    const int index = GetCurrentImageIndex();
-    CKWRefPtr<CTalPicture> picture =
-        section && index >= 0 && index < section->GetPictureCount() ? section->GetPicture(index)
-                                                                     : CKWRefPtr<CTalPicture>();
-    return picture ? static_cast<uint32_t>(picture->GetPictureId()) : 0;
 }
 
 bool CTalControlsWnd::InActiveFrame() const
