@@ -317,8 +317,12 @@ void CTalControlsWnd::RenewInView()
     // Stopped with the section's loading threads; the files were looked at.
     if (!m_loadingStop)
         m_loadingStop = std::make_shared<std::atomic<bool>>(false);
-    CTalPicThreadWin::Start(m_hWnd, this, ids, m_loadingStop,
-                            std::make_shared<const std::unordered_set<uint32_t>>(m_looked));
+    if (CTalPicThreadWin::Start(m_hWnd, this, ids, m_loadingStop,
+                                std::make_shared<const std::unordered_set<uint32_t>>(m_looked)))
+        return;
+    // No thread: the next paint of the list asks again.
+    for (uint32_t id : ids)
+        m_renewing.erase(id);
 }
 
 bool CTalControlsWnd::InActiveFrame() const
