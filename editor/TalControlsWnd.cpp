@@ -96,6 +96,7 @@ BEGIN_MESSAGE_MAP(CTalControlsWnd, CTalPaneWnd)
     ON_REGISTERED_MESSAGE(g_msgImageItemLoaded, OnImageLoadedMessage)
     ON_MESSAGE(WM_TAL_DRAG_TIMER, OnDragTimerMessage)
     ON_MESSAGE(WM_TIMER, OnTimerMessage)
+    ON_MESSAGE(kRenewInViewMessage, OnRenewInViewMessage)
 END_MESSAGE_MAP()
 
 CTalControlsWnd::CTalControlsWnd() : CTalPaneWnd(IDD_TAL_IMAGE_PANEL, 2) {}
@@ -311,6 +312,10 @@ BOOL CTalControlsWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
             BeginDrag(CPoint(drag->ptAction.x, drag->ptAction.y));
             return TRUE;
         }
+        case NM_CUSTOMDRAW:
+            if (reinterpret_cast<const NMCUSTOMDRAW*>(lParam)->dwDrawStage == CDDS_PREPAINT)
+                OnListPaint();
+            return FALSE;
         case NM_DBLCLK: ShowPreview(); return TRUE;
         case LVN_KEYDOWN: sendKey(reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey); return FALSE;
         default: break;
@@ -619,13 +624,17 @@ void CTalControlsWnd::UpdateImageButtons()
     ShowImageProperties();
 }
 
-void CTalControlsWnd::ShowImageProperties()
+CKWRefPtr<CTalPicture> CTalControlsWnd::CurrentPicture()
 {
     CTalSection* section = GetSection();
     const int index = GetCurrentImageIndex();
-    CKWRefPtr<CTalPicture> picture =
-        section && index >= 0 && index < section->GetPictureCount() ? section->GetPicture(index)
-                                                                     : CKWRefPtr<CTalPicture>();
+    return section && index >= 0 && index < section->GetPictureCount() ? section->GetPicture(index)
+                                                                        : CKWRefPtr<CTalPicture>();
+}
+
+void CTalControlsWnd::ShowImageProperties()
+{
+    CKWRefPtr<CTalPicture> picture = CurrentPicture();
     if (!picture) {
         SetStatusText(CString());
         return;

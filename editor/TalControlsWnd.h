@@ -117,10 +117,13 @@ public:
     // those whose files changed; the current one and the items in view at
     // once, the others by a loading thread.
     void LookAgain();
-    // Another view's look found these pictures' files changed: the items and
-    // the preview that show another state show them as the files now are,
-    // taken as looked at in this showing; the status bar's line follows
-    // when active. A hidden panel leaves them to its next showing.
+    // Another view's look found these pictures' files changed, taken as
+    // looked at in this showing: the preview that shows another state shows
+    // the file as it now is at once, and so does the status bar's line when
+    // active; the items that show another state get their thumbnails from a
+    // loading thread, one message per picture, those in view now and the
+    // others once they come into view. A hidden panel leaves them to its
+    // next showing.
     void ShowChangesSeen(const std::map<uint32_t, KWFileStamp>& changes, bool active);
     // The picture's rotation and greyscale applied to a cached image, faded
     // when the picture is left out of the report; null when none applies.
@@ -163,6 +166,7 @@ protected:
     afx_msg LRESULT OnImageLoadedMessage(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnDragTimerMessage(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnTimerMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnRenewInViewMessage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -209,14 +213,25 @@ private:
     void LookAtFile(uint32_t pictureId);
     // The items of the picture, and the preview, that show another state of
     // its file than now show it anew; with fill, the items still without a
-    // thumbnail get it too (the loading thread's answer). The status bar's
-    // line follows when anything was renewed or dropped.
-    void ShowAsFileIs(uint32_t pictureId, const KWFileStamp& now, bool fill, bool dropped);
+    // thumbnail get it too (the loading thread's answer). True when anything
+    // was renewed or dropped: the status bar's line follows.
+    bool ShowAsFileIs(uint32_t pictureId, const KWFileStamp& now, bool fill, bool dropped);
     // The preview shows the picture anew when it shows another state of its
     // file than now; its title box stays as it is. True when it did.
     bool RenewPreview(uint32_t pictureId, const KWFileStamp& now);
     // The items part of that; true when an item that showed another state was renewed.
     bool RenewItems(uint32_t pictureId, const KWFileStamp& now, bool fill);
+    // The list paints: items that come into view may show a state that a
+    // told change replaced; they are looked for once the paint is over.
+    void OnListPaint();
+    // The items in view that show another state than a change told have
+    // their pictures read by a loading thread of their own (one for all),
+    // unless one reads them already.
+    void RenewInView();
+    // The picture shown as the current one; null when none.
+    CKWRefPtr<CTalPicture> CurrentPicture();
+    // The panel's report window is the one in front.
+    bool InActiveFrame() const;
     // Starts a loading thread for the pictures; the earlier ones stop first.
     // It also checks the files of the added pictures not checked yet.
     void StartLoading(const CTalPictureList& pictures);
@@ -228,6 +243,8 @@ private:
     int DropPosition(const CPoint& point);
 
     enum : UINT { kTitleEdit = 1144, kList = 1122, kPreviewPicture = 1134 };
+    // Posted when the list painted while told changes wait for their items.
+    static constexpr UINT kRenewInViewMessage = WM_APP + 0x123;
     // The tick of the deferred thumbnails, and the time each tick gives them.
     static constexpr UINT_PTR kDeferredTimer = 0x7A2;
     static constexpr UINT kDeferredTickMs = 15;
@@ -266,4 +283,10 @@ private:
     // The pictures whose files were looked at since the section was last
     // shown, by the panel or by a loading thread.
     std::unordered_set<uint32_t> m_looked;
+    // Told changes whose items show another state still, by picture id, with
+    // the state told; and the pictures a loading thread reads for them, with
+    // the state told when it was started. Both end with the loading threads.
+    std::map<uint32_t, KWFileStamp> m_told;
+    std::map<uint32_t, KWFileStamp> m_renewing;
+    bool m_renewPosted = false;
 };

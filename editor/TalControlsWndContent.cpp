@@ -10,6 +10,7 @@
 #include "editor/TalPicThreadWin.h"
 #include "export/ExportDib.h"
 #include "export/ExportImageFiles.h"
+#include "framework/KWActiveFrame.h"
 #include "framework/KWDataSerializer.h"
 #include "framework/KWDragInfo.h"
 #include "framework/KWDropData.h"
@@ -259,14 +260,74 @@ void CTalControlsWnd::ShowChangesSeen(const std::map<uint32_t, KWFileStamp>& cha
 {
     if (!m_hWnd || !IsWindowVisible())
         return;
-    bool renewed = false;
     for (const auto& change : changes) {
         m_looked.insert(change.first);
-        renewed = RenewItems(change.first, change.second, false) || renewed;
-        renewed = RenewPreview(change.first, change.second) || renewed;
+        RenewPreview(change.first, change.second);
     }
-    if (renewed && active)
+    // The thumbnails are read by a loading thread, not here: a generation
+    // that read hundreds of changed photographs tells them all at once, and
+    // the windows would answer only once every one was read. The items that
+    // show another state wait for it; those out of view until they come
+    // into view.
+    const int count = m_list.GetItemCount();
+    for (int i = 0; i < count; ++i) {
+        const auto* data = dynamic_cast<const CTalImageViewData*>(m_list.GetItemData(i));
+        const auto change = data ? changes.find(data->GetPictureId()) : changes.end();
+        if (change != changes.end() && data->ShowsThumbnail() && !data->ShowsFileAs(change->second))
+            m_told[change->first] = change->second;
+    }
+    RenewInView();
+    const CKWRefPtr<CTalPicture> current = CurrentPicture();
+    if (active && current && changes.count(static_cast<uint32_t>(current->GetPictureId())))
         ShowImageProperties();
+}
+
+void CTalControlsWnd::OnListPaint()
+{
+    if (!m_told.empty() && !m_renewPosted && m_hWnd)
+        m_renewPosted = ::PostMessageW(m_hWnd, kRenewInViewMessage, 0, 0) != FALSE;
+}
+
+LRESULT CTalControlsWnd::OnRenewInViewMessage(WPARAM, LPARAM)
+{
+    m_renewPosted = false;
+    RenewInView();
+    return 0;
+}
+
+void CTalControlsWnd::RenewInView()
+{
+    CTalSection* section = GetSection();
+    if (m_told.empty() || !section)
+        return;
+    std::vector<uint32_t> ids;
+    for (int i : ItemsInView(section->GetPictures())) {
+        const auto* data = dynamic_cast<const CTalImageViewData*>(m_list.GetItemData(i));
+        const auto told = data ? m_told.find(data->GetPictureId()) : m_told.end();
+        if (told == m_told.end() || data->ShowsFileAs(told->second))
+            continue;
+        const auto reading = m_renewing.find(told->first);
+        if (reading != m_renewing.end() && reading->second == told->second)
+            continue;
+        m_renewing[told->first] = told->second;
+        ids.push_back(told->first);
+    }
+    if (ids.empty())
+        return;
+    // Stopped with the section's loading threads; the files were looked at.
+    if (!m_loadingStop)
+        m_loadingStop = std::make_shared<std::atomic<bool>>(false);
+    if (CTalPicThreadWin::Start(m_hWnd, this, ids, m_loadingStop,
+                                std::make_shared<const std::unordered_set<uint32_t>>(m_looked)))
+        return;
+    // No thread: the next paint of the list asks again.
+    for (uint32_t id : ids)
+        m_renewing.erase(id);
+}
+
+bool CTalControlsWnd::InActiveFrame() const
+{
+    return m_frame && KWGetActiveFrame() == static_cast<CFrameWnd*>(m_frame);
 }
 
 void CTalControlsWnd::LookAtFile(uint32_t pictureId)
@@ -275,14 +336,14 @@ void CTalControlsWnd::LookAtFile(uint32_t pictureId)
         return;
     KWFileStamp now;
     const bool dropped = g_rasterLib.RefreshIfChanged(pictureId, &now);
-    ShowAsFileIs(pictureId, now, false, dropped);
+    if (ShowAsFileIs(pictureId, now, false, dropped))
+        ShowImageProperties();
 }
 
-void CTalControlsWnd::ShowAsFileIs(uint32_t pictureId, const KWFileStamp& now, bool fill, bool dropped)
+bool CTalControlsWnd::ShowAsFileIs(uint32_t pictureId, const KWFileStamp& now, bool fill, bool dropped)
 {
     const bool renewed = RenewItems(pictureId, now, fill);
-    if (RenewPreview(pictureId, now) || renewed || dropped)
-        ShowImageProperties();
+    return RenewPreview(pictureId, now) || renewed || dropped;
 }
 
 bool CTalControlsWnd::RenewPreview(uint32_t pictureId, const KWFileStamp& now)
@@ -308,6 +369,9 @@ bool CTalControlsWnd::RenewItems(uint32_t pictureId, const KWFileStamp& now, boo
     KWSharedRasterImage thumbnail;
     KWFileStamp stamp;
     bool renewed = false;
+    // Every item of the picture shows the file as it now is, or gets it at a
+    // later tick: no told change of it waits any more.
+    m_told.erase(pictureId);
     for (int i = 0; i < count; ++i) {
         const CKWRefPtr<CTalPicture>& picture = pictures[static_cast<size_t>(i)];
         if (!picture || static_cast<uint32_t>(picture->GetPictureId()) != pictureId)
@@ -334,6 +398,9 @@ bool CTalControlsWnd::RenewItems(uint32_t pictureId, const KWFileStamp& now, boo
 void CTalControlsWnd::StopLoading()
 {
     DropDeferredThumbnails();
+    // The next loading thread renews every item, or the items go.
+    m_told.clear();
+    m_renewing.clear();
     if (m_loadingStop)
         *m_loadingStop = true;
     m_loadingStop.reset();
@@ -519,7 +586,11 @@ LRESULT CTalControlsWnd::OnImageItemLoaded(WPARAM pictureId, LPARAM result)
     KWFileStamp now;
     if (!g_rasterLib.GetThumbnailCache().FindStamp(id, now))
         now = g_rasterLib.GetSeenStamp(id);
-    ShowAsFileIs(id, now, true, result == CTalPicThreadWin::kRenewed);
+    m_renewing.erase(id);
+    // The status bar's line is the report's in front: a report tiled beside
+    // renews its items alone.
+    if (ShowAsFileIs(id, now, true, result == CTalPicThreadWin::kRenewed) && InActiveFrame())
+        ShowImageProperties();
     return 1;
 }
 

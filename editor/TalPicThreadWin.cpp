@@ -114,10 +114,10 @@ int CTalPicThreadWin::ExitInstance()
     return result;
 }
 
-CTalPicThreadWin* CTalPicThreadWin::Start(HWND window, CKWWinThreadOwner* owner, const CTalPictureList& pictures,
-                                          std::shared_ptr<const std::atomic<bool>> stop,
-                                          std::shared_ptr<CTalPictureChecks> checks,
-                                          std::shared_ptr<const std::unordered_set<uint32_t>> looked)
+CTalPicThreadWin* CTalPicThreadWin::Made(HWND window, CKWWinThreadOwner* owner,
+                                         std::shared_ptr<const std::atomic<bool>> stop,
+                                         std::shared_ptr<CTalPictureChecks> checks,
+                                         std::shared_ptr<const std::unordered_set<uint32_t>> looked)
 {
     auto* thread = static_cast<CTalPicThreadWin*>(
         AfxBeginThread(RUNTIME_CLASS(CTalPicThreadWin), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED, nullptr));
@@ -128,7 +128,31 @@ CTalPicThreadWin* CTalPicThreadWin::Start(HWND window, CKWWinThreadOwner* owner,
     thread->SetStopFlag(std::move(stop));
     thread->SetLooked(std::move(looked));
     thread->AttachOwner(owner);
+    return thread;
+}
+
+CTalPicThreadWin* CTalPicThreadWin::Start(HWND window, CKWWinThreadOwner* owner, const CTalPictureList& pictures,
+                                          std::shared_ptr<const std::atomic<bool>> stop,
+                                          std::shared_ptr<CTalPictureChecks> checks,
+                                          std::shared_ptr<const std::unordered_set<uint32_t>> looked)
+{
+    CTalPicThreadWin* thread = Made(window, owner, std::move(stop), std::move(checks), std::move(looked));
+    if (!thread)
+        return nullptr;
     thread->QueuePictures(pictures);
+    thread->Resume();
+    return thread;
+}
+
+CTalPicThreadWin* CTalPicThreadWin::Start(HWND window, CKWWinThreadOwner* owner,
+                                          const std::vector<uint32_t>& pictureIds,
+                                          std::shared_ptr<const std::atomic<bool>> stop,
+                                          std::shared_ptr<const std::unordered_set<uint32_t>> looked)
+{
+    CTalPicThreadWin* thread = Made(window, owner, std::move(stop), nullptr, std::move(looked));
+    if (!thread)
+        return nullptr;
+    thread->QueuePictureIds(pictureIds);
     thread->Resume();
     return thread;
 }

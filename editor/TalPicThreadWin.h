@@ -65,8 +65,16 @@ public:
                                    std::shared_ptr<const std::atomic<bool>> stop = nullptr,
                                    std::shared_ptr<CTalPictureChecks> checks = nullptr,
                                    std::shared_ptr<const std::unordered_set<uint32_t>> looked = nullptr);
+    // The same for pictures named by their ids, without checks.
+    static CTalPicThreadWin* Start(HWND window, CKWWinThreadOwner* owner, const std::vector<uint32_t>& pictureIds,
+                                   std::shared_ptr<const std::atomic<bool>> stop,
+                                   std::shared_ptr<const std::unordered_set<uint32_t>> looked);
 
 private:
+    // Made suspended, given its window, flags and owner; its queue still empty.
+    static CTalPicThreadWin* Made(HWND window, CKWWinThreadOwner* owner, std::shared_ptr<const std::atomic<bool>> stop,
+                                  std::shared_ptr<CTalPictureChecks> checks,
+                                  std::shared_ptr<const std::unordered_set<uint32_t>> looked);
     void LeaveOwner();
     bool Stopped() const { return m_stop || m_quit || (m_shownStop && *m_shownStop); }
     // Checks the pictures of the check list until it is done or the thread

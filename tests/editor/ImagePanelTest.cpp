@@ -2,7 +2,11 @@
 // report whose heading section holds five pictures shows five titled
 // thumbnails, lays its controls out, switches to the preview, renames a
 // picture from its title box as one Undo step, brings a removed picture back
-// under its own title and reports the picture.
+// under its own title and reports the picture. In the test's own process, a
+// change another view found is read for the panel by a loading thread, each
+// item renewed by its picture's loaded message.
+#include "InProcessReport.h"
+#include "ListPictures.h"
 #include "ProgramIds.h"
 #include "ProgramRealInput.h"
 #include "ProgramRun.h"
@@ -12,6 +16,9 @@
 #include "SolidBitmap.h"
 #include "UserInput.h"
 
+#include "editor/TalApplication.h"
+#include "editor/TalControlsWnd.h"
+#include "editor/TalImageViewData.h"
 #include "files/Base64.h"
 #include "framework/KWClipFormats.h"
 #include "framework/KWDataSerializer.h"
@@ -20,6 +27,7 @@
 #include "model/TalPicturesData.h"
 #include "platform/classlib/OleDataSource.h"
 #include "tests/framework/KWTestFiles.h"
+#include "tests/platform/classlib/TestSupport.h"
 #include "tests/support/LetterLine.h"
 #include "tests/support/WindowPixels.h"
 #include "tests/support/WindowScreenshot.h"
@@ -34,7 +42,9 @@
 #include <cstring>
 #include <cwctype>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -708,4 +718,168 @@ TEST(ImagePanel, APictureCarriedInsideTheReportIsNamedAndMeasuredAsItsOwn)
     HWND status = CProgramRun::FindById(program.Main(), kStatusBar);
     EXPECT_TRUE(edtest::WaitFor([&] { return edtest::StatusPaneText(status, 1) == L"harbour.bmp | Width: 320 Height: 200"; }))
         << edtest::StatusPaneText(status, 1);
+}
+
+namespace {
+
+// The section image panel in the program's windows in the test's own
+// process: a report whose current section holds many pictures, each item
+// with its thumbnail, and the thumbnail reads of the pictures noted with the
+// thread that made each.
+class ImagePanelToldChange : public edtest::InProcessReport {
+protected:
+    static constexpr int kPictures = 60;
+
+    void SetUp() override
+    {
+        InProcessReport::SetUp();
+        if (HasFatalFailure())
+            return;
+        main->ShowWindow(SW_MAXIMIZE);
+        std::vector<CString> files;
+        for (int i = 0; i < kPictures; ++i) {
+            paths.push_back(folder.Write((L"told" + std::to_wstring(i) + L".bmp").c_str(),
+                                         SolidBitmapFile(64, 48, uint8_t(3 * i), 160, 40)));
+            files.push_back(paths.back().c_str());
+        }
+        ASSERT_TRUE(document->InsertPictures(files, -1, nullptr, true, true));
+        panel = dynamic_cast<CTalControlsWnd*>(
+            CWnd::FromHandlePermanent(edtest::CProgramRun::SectionPanelOf(report->m_hWnd)));
+        ASSERT_NE(nullptr, panel);
+        list = edtest::CProgramRun::PictureListOf(report->m_hWnd);
+        // Every item shows its thumbnail, and the loading threads (with their
+        // checks of the added files) have ended.
+        ASSERT_TRUE(classlib_test::PumpUntil([&] {
+            for (int i = 0; i < kPictures; ++i) {
+                const CTalImageViewData* data = Data(i);
+                if (!data || !data->ShowsThumbnail())
+                    return false;
+            }
+            return panel->GetThreadCount() == 0 && !panel->GetReading().IsActive();
+        }, 60000));
+        // No item selected: a selected one shows blended with the highlight.
+        panel->GetList().ClearSelection();
+        g_rasterLib.GetThumbnailCache().SetTestReadPause([this](uint32_t id) {
+            std::lock_guard<std::mutex> lock(readsLock);
+            reads.emplace_back(id, ::GetCurrentThreadId());
+        });
+    }
+    void TearDown() override
+    {
+        g_rasterLib.GetThumbnailCache().SetTestReadPause(nullptr);
+        InProcessReport::TearDown();
+    }
+    const CTalImageViewData* Data(int item)
+    {
+        return dynamic_cast<const CTalImageViewData*>(panel->GetList().GetItemData(item));
+    }
+    uint32_t Id(int item) { return Data(item) ? Data(item)->GetPictureId() : 0; }
+    bool InView(int item)
+    {
+        RECT client = {}, shown = {};
+        ::GetClientRect(list, &client);
+        const RECT icon = edtest::ListIconRect(list, item);
+        return ::IsWindowVisible(list) && ::IntersectRect(&shown, &icon, &client);
+    }
+    // The threads that read the picture's thumbnail since the reads were last taken.
+    std::vector<DWORD> ReadsOf(uint32_t id)
+    {
+        std::lock_guard<std::mutex> lock(readsLock);
+        std::vector<DWORD> threads;
+        for (const auto& read : reads)
+            if (read.first == id)
+                threads.push_back(read.second);
+        return threads;
+    }
+
+    std::vector<std::wstring> paths;
+    CTalControlsWnd* panel = nullptr;
+    HWND list = nullptr;
+    std::mutex readsLock;
+    std::vector<std::pair<uint32_t, DWORD>> reads;
+};
+
+}  // namespace
+
+// Another view's look finds the files of a picture in view and of one out
+// of view changed, and tells the report window: neither thumbnail is read on
+// the window's thread. The item in view gets its thumbnail with the loaded
+// message of its picture, which a loading thread read; the item out of view
+// is not read until it comes into view (by the keys' scroll, by the scroll
+// position set, or with the list when the preview was shown at the telling),
+// and then it gets its thumbnail the same way.
+TEST_F(ImagePanelToldChange, AToldChangeIsReadByALoadingThreadAndEachItemRenewedByItsLoadedMessage)
+{
+    enum Road { kKeys, kScrollPosition, kPreviewThenThumbnails };
+    const struct {
+        const char* road;
+        Road into;
+    } rows[] = {{"keys", kKeys}, {"scroll position", kScrollPosition}, {"preview then thumbnails", kPreviewThenThumbnails}};
+    const DWORD window = ::GetCurrentThreadId();
+    const int last = kPictures - 1;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.road);
+        panel->GetList().EnsureVisible(0, false);
+        ASSERT_TRUE(classlib_test::PumpUntil([&] { return InView(0) && !InView(last); }))
+            << "the first item in view, the last out of view";
+        if (row.into == kPreviewThenThumbnails)
+            panel->ShowPreview();
+        const COLORREF colours[] = {RGB(230, 20, 20), RGB(20, 20, 230), RGB(20, 200, 200)};
+        const COLORREF colour = colours[&row - rows];
+        const int side = 40 + 8 * int(&row - rows);  // another size each time: another state of the file
+        KWFileStamp now[2];
+        for (int k = 0; k < 2; ++k) {
+            const std::wstring& path = paths[size_t(k ? last : 0)];
+            ASSERT_TRUE(WriteFileBytes(path, SolidBitmapFile(side, side, GetBValue(colour), GetGValue(colour),
+                                                             GetRValue(colour))));
+            now[k] = CKWRasterLib::StampOf(path.c_str());
+        }
+        {
+            std::lock_guard<std::mutex> lock(readsLock);
+            reads.clear();
+        }
+        // The look of another view (the gallery's), which tells the main window.
+        for (int item : {0, last})
+            ASSERT_TRUE(g_rasterLib.RefreshIfChanged(Id(item)));
+        // Which message each item's new thumbnail came with.
+        std::map<int, MSG> cameBy;
+        const auto watch = [&](const MSG& message, DWORD) {
+            for (int k = 0; k < 2; ++k) {
+                const int item = k ? last : 0;
+                if (!cameBy.count(item) && Data(item) && Data(item)->ShowsFileAs(now[k]))
+                    cameBy[item] = message;
+            }
+        };
+        const auto renewed = [&](int item, int k) {
+            EXPECT_TRUE(classlib_test::PumpUntil([&] { return Data(item) && Data(item)->ShowsFileAs(now[k]); }, 30000,
+                                                 watch));
+            ASSERT_TRUE(cameBy.count(item));
+            EXPECT_EQ(g_msgImageItemLoaded, cameBy[item].message) << "the item's thumbnail came with another message";
+            EXPECT_EQ(WPARAM(Id(item)), cameBy[item].wParam) << "and with another picture's";
+            const std::vector<DWORD> threads = ReadsOf(Id(item));
+            EXPECT_EQ(1u, threads.size()) << "the picture was read once";
+            EXPECT_EQ(0, std::count(threads.begin(), threads.end(), window)) << "read on the window's thread";
+            EXPECT_TRUE(classlib_test::PumpUntil([&] { return edtest::ShowsColour(list, item, colour); }));
+        };
+        if (row.into == kPreviewThenThumbnails) {
+            // The preview shows the first picture as it now is; no thumbnail is read meanwhile.
+            classlib_test::PumpUntil([] { return false; }, 200, watch);
+            EXPECT_TRUE(ReadsOf(Id(0)).empty() && cameBy.empty()) << "read while the list was hidden";
+            panel->ShowThumbnails();
+        }
+        renewed(0, 0);
+        EXPECT_TRUE(ReadsOf(Id(last)).empty()) << "read out of view";
+        EXPECT_FALSE(Data(last)->ShowsFileAs(now[1])) << "renewed out of view";
+        if (row.into == kScrollPosition) {
+            int minimum = 0, maximum = 0;
+            panel->GetList().GetScrollInfo(true, minimum, maximum, 0);
+            panel->GetList().SetScrollPos(true, maximum);
+        } else {
+            panel->GetList().EnsureVisible(last, false);
+        }
+        ASSERT_TRUE(classlib_test::PumpUntil([&] { return InView(last); }));
+        renewed(last, 1);
+        test_support::WriteWindowScreenshot(main->m_hWnd,
+                                            (L"editor_panel_told_change_" + std::to_wstring(&row - rows)).c_str());
+    }
 }

@@ -221,7 +221,9 @@ TEST(ProgramChangedPicture, APhotographCutShortAfterItsCheckGoesIntoThePdfAsTheP
 // PDF generated; changed, print preview opened and closed: as such, after
 // the gallery shown again looked first (the report beside shows it at once),
 // its thumbnail out of the least image cache, its item also out of view
-// (brought into view after), and the reports tiled beside; changed while two
+// (brought into view after), and the reports tiled beside; changed, a PDF
+// generated while its item is out of view (the change the generation's read
+// tells renews it once it is brought into view); changed while two
 // reports show it, each brought to the front (the gallery beside too);
 // changed while a report brought to the front is minimised, then restored;
 // changed, then "Image > Preview Image" (its read tells the thumbnail, the
@@ -236,7 +238,7 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
     // How the picture is met after its file changed.
     enum Shown {
         kOpened, kOpenedAgain, kSectionAgain, kTyped, kGenerated, kAfterPreview, kGallery, kTwo, kSmallCache,
-        kMinimised, kOutOfView, kTiled, kPreviewCommand, kSlidOut
+        kMinimised, kOutOfView, kToldOutOfView, kTiled, kPreviewCommand, kSlidOut
     };
     const struct {
         const wchar_t* road;
@@ -256,6 +258,7 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
                 {L"minimised_in_front_then_restored", kRed, {240, 320}, kMinimised},
                 {L"out_of_a_small_cache", kGreen, {360, 480}, kSmallCache},
                 {L"out_of_view_and_cache_then_brought_into_view", kRed, {480, 240}, kOutOfView},
+                {L"told_out_of_view_then_brought_into_view", kGreen, {280, 420}, kToldOutOfView},
                 {L"tiled_beside_out_of_the_cache", kBlue, {320, 320}, kTiled},
                 {L"preview_image_command", kGreen, {200, 300}, kPreviewCommand},
                 {L"gallery_slid_out", kRed, {300, 200}, kSlidOut}};
@@ -405,13 +408,13 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
             ::PostMessageW(first, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
             ASSERT_TRUE(edtest::WaitFor([&] { return ::IsZoomed(first) != FALSE; }));
         }
-        if (row.shown == kOutOfView || row.shown == kTiled) {
+        const bool outOfView = row.shown == kOutOfView || row.shown == kToldOutOfView;
+        if (outOfView || row.shown == kTiled) {
             // The section shown anew: its loading thread reads every
             // picture's thumbnail, the last ones after the first.
             ASSERT_TRUE(show(1) && show(0) && listShows(0, (&row)[-1].colour)) << program.Shows();
         }
-        if (row.shown == kSmallCache || row.shown == kOutOfView || row.shown == kTiled ||
-            row.shown == kPreviewCommand) {
+        if (row.shown == kSmallCache || outOfView || row.shown == kTiled || row.shown == kPreviewCommand) {
             // The last picture read and previewed (its yellow), so that the
             // caches keep none of the first; then the first chosen in the
             // list, or, out of view, left there.
@@ -423,7 +426,7 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
             HWND list = CProgramRun::PictureListOf(program.ActiveFrame());
             RECT client = {};
             ::GetClientRect(list, &client);
-            if (row.shown == kOutOfView) {
+            if (outOfView) {
                 ASSERT_LE(edtest::ListIconRect(list, 0).bottom, client.top) << "the first item is out of view";
             } else {
                 ASSERT_TRUE(wheelToTop()) << "the list scrolled to its top";
@@ -540,7 +543,7 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
         }
         // A PDF generated reads the file as it now is: the views are told,
         // the reports tiled beside too.
-        ASSERT_TRUE((row.shown != kSmallCache && row.shown != kTiled) ||
+        ASSERT_TRUE((row.shown != kSmallCache && row.shown != kTiled && row.shown != kToldOutOfView) ||
                     generatePdf(folder.Path() + row.road + L".pdf"))
             << program.Shows();
         if (row.shown == kAfterPreview || row.shown == kGallery || row.shown == kSmallCache ||
@@ -550,11 +553,12 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
             ASSERT_TRUE(preview.Close());
             EXPECT_TRUE(galleryShows(c)) << "the gallery shown again";
         }
-        if (row.shown == kOutOfView) {
+        if (outOfView) {
             // Brought into view by the mouse's wheel over the list, which a
             // click on another picture in view gives the focus: the first is
-            // not chosen, so only what the showing anew read renews it, and
-            // it then shows the file as it now is.
+            // not chosen, so only what the showing anew read (or the change
+            // told, read once it comes into view) renews it, and it then
+            // shows the file as it now is.
             EXPECT_TRUE(wheelToTop()) << "the list scrolled to its top";
             EXPECT_TRUE(listShows(0, c)) << "the first picture brought into view";
             clickItem(0);
