@@ -178,7 +178,7 @@ void CTalApplication::OnCloseAll()
 {
     // Asked for while another step waits on the user (a command posted by
     // another program), the close would free what that step goes on with.
-    if (!m_pDocManager || CUserWait::Any())
+    if (!m_pDocManager || CUserWait::Blocks())
         return;
     CFrameWnd* frame = KWGetActiveFrame();
     for (POSITION templates = m_pDocManager->GetFirstDocTemplatePosition(); templates;) {

@@ -9,6 +9,7 @@
 #include "docking/toolbars/QMXPPopupMenu.h"
 #include "docking/toolbars/QMXPPopupMenuBar.h"
 #include "platform/classlib/StringList.h"
+#include "platform/classlib/UserWait.h"
 #include "platform/classlib/WinApp.h"
 #include "platform/classlib/WinThread.h"
 
@@ -121,7 +122,9 @@ UINT CQMXPContextMenuManager::TrackPopupMenu(HMENU hmenuPopup, int x, int y, CWn
     CWnd* pDialog = pWndOwner != nullptr ? pWndOwner->GetParent() : nullptr;
     TellDialog(pDialog, pPopup);
 
-    // The popup runs its own messages until it is gone.
+    // The popup runs its own messages until it is gone; its owner, to which
+    // the command goes, must outlive it.
+    CUserWait wait;
     while (::IsWindow(hwndPopup)) {
         MSG msg;
         while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

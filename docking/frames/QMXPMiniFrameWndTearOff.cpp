@@ -5,6 +5,7 @@
 #include "docking/toolbars/QMXPPopupMenu.h"
 #include "docking/toolbars/QMXPToolbarMenuButton.h"
 #include "platform/classlib/FrameWnd.h"
+#include "platform/classlib/UserWait.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ BOOL CQMXPMiniFrameWnd::StartTearOff(CQMXPPopupMenu* pMenu) {
         // The cursor holds the caption in its middle while the frame follows it.
         const CSize sizeHold((rectFrame.left + rectFrame.right) / 2 - rectFrame.left, 5);
         ::SetCursorPos(rectFrame.left + sizeHold.cx, rectFrame.top + sizeHold.cy);
+        // The drag waits on the user's button; the bar must outlive it.
+        CUserWait wait;
         while (!bPlaced && !bCancelled && ::GetCapture() == hWndBar) {
             const BOOL bGot = ::GetMessageW(&msg, nullptr, 0, 0);
             if (bGot == 0 || bGot == -1) {

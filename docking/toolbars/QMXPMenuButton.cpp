@@ -3,6 +3,7 @@
 #include "docking/frames/QMXPContextMenuManager.h"
 #include "docking/toolbars/QMXPMenuGlyphs.h"
 #include "platform/classlib/DC.h"
+#include "platform/classlib/UserWait.h"
 
 IMPLEMENT_DYNCREATE(CQMXPMenuButton, CQMXPButton)
 
@@ -64,6 +65,7 @@ void CQMXPMenuButton::OnShowMenu() {
     // The library's context-menu manager tracks the menu; the system does
     // when the button asks for its menu or the program has no manager.
     SetFocus();
+    CUserWait wait;
     const int nResult =
         !m_bOSMenu && qmxContextMenuManager != nullptr
             ? static_cast<int>(qmxContextMenuManager->TrackPopupMenu(m_hMenu, x, y, this))

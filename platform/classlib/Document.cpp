@@ -411,7 +411,7 @@ BOOL CDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
 void CDocument::OnFileClose() {
     // Asked for while another step waits on the user (a command posted by
     // another program), the close would free what that step goes on with.
-    if (CUserWait::Any() || !SaveModified())
+    if (CUserWait::Blocks() || !SaveModified())
         return;
     OnCloseDocument();
 }

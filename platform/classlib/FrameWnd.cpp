@@ -9,6 +9,7 @@
 #include "platform/classlib/PrintPreviewState.h"
 #include "platform/classlib/ShellDDE.h"
 #include "platform/classlib/StringResource.h"
+#include "platform/classlib/ThreadState.h"
 #include "platform/classlib/UserWait.h"
 #include "platform/classlib/View.h"
 #include "platform/classlib/WinApp.h"
@@ -413,6 +414,13 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // goes on with once answered: it is refused, and a later one works.
     if (CUserWait::Any() && ClosesDocuments())
         return 0;
+    // One that another program sends reaches the frame at any look at the
+    // queue, also one a handler at work makes (an idle update, the thumbnail
+    // list waiting for its lock): it is done once that handler is done.
+    if (AfxSentUnderWork() && ClosesDocuments()) {
+        PostMessage(WM_CLOSE);
+        return 0;
+    }
     m_bInClose = TRUE;
     const HWND hWnd = m_hWnd;
     const LRESULT lResult = CWnd::WindowProc(message, wParam, lParam);
@@ -475,6 +483,12 @@ void CFrameWnd::OnEndSession(BOOL bEnding) {
     CWinApp* pApp = AfxGetApp();
     if (!bEnding || pApp == nullptr || pApp->m_pMainWnd != this || m_bInClose || CUserWait::Any())
         return;
+    if (AfxSentUnderWork()) {
+        // As a close sent then: done once the handler at work is done.
+        m_bSessionAnswered = bAnswered;
+        PostMessage(WM_CLOSE);
+        return;
+    }
     // The program ends as its close ends it (its layout and settings kept).
     // Where the session asked already, a first close that only ended a print
     // preview is followed by one more; otherwise the close asks, once.

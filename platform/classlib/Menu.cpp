@@ -1,6 +1,7 @@
 #include "platform/classlib/Menu.h"
 
 #include "platform/classlib/HandleMap.h"
+#include "platform/classlib/UserWait.h"
 #include "platform/classlib/Wnd.h"
 #include "platform/classlib/WinApp.h"
 
@@ -73,5 +74,6 @@ int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const {
 }
 
 BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect) {
+    CUserWait wait;
     return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, CWnd::SafeHwndOf(pWnd), lpRect);
 }

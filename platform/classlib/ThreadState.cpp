@@ -14,6 +14,8 @@ AFX_THREAD_STATE* AfxGetThreadState() {
     return t_pState;
 }
 
+bool AfxSentUnderWork() { return AfxGetThreadState()->m_bNestedFromAnotherThread; }
+
 void AfxTermThread() {
     if (t_pState == nullptr)
         return;

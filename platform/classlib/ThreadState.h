@@ -24,6 +24,15 @@ struct AFX_THREAD_STATE {
     bool m_bUnhookAfterAttach = false;
     // The message that the innermost window procedure call is handling.
     MSG m_lastSentMsg = {};
+    // How many of the library's window procedure calls run on the thread.
+    int m_nWndProcDepth = 0;
+    // The innermost call handles a message sent by another thread; and one
+    // that a look at the queue handed in under a handler of this thread at
+    // work that was not itself handling such a message (a message another
+    // thread sends is handed in at any look at the queue), or a message
+    // the handler of such a one sent.
+    bool m_bFromAnotherThread = false;
+    bool m_bNestedFromAnotherThread = false;
     // The message the message loop fetched last.
     MSG m_msgCur = {};
     // Notifications from the children of this window are ignored (data exchange).
@@ -38,5 +47,8 @@ struct AFX_THREAD_STATE {
 
 // The calling thread's state, made on first use.
 AFX_THREAD_STATE* AfxGetThreadState();
+// The message in hand was sent by another thread and handed in by a look at
+// the queue under a handler of this thread at work (m_bNestedFromAnotherThread).
+bool AfxSentUnderWork();
 // Deletes the calling thread's temporary objects and its state.
 void AfxTermThread();

@@ -1,5 +1,7 @@
 #include "platform/classlib/UserWait.h"
 
+#include "platform/classlib/ThreadState.h"
+
 #include <atomic>
 
 namespace {
@@ -14,3 +16,5 @@ CUserWait::CUserWait() { ++g_nUserWaits; }
 CUserWait::~CUserWait() { --g_nUserWaits; }
 
 bool CUserWait::Any() { return g_nUserWaits.load() > 0; }
+
+bool CUserWait::Blocks() { return Any() || AfxSentUnderWork(); }

@@ -5,9 +5,9 @@
 // which hands on whatever else arrives meanwhile, a close of the program or
 // of a report among them (posted by another program, the taskbar or the
 // session's end). That close would free the documents and windows the
-// waiting step goes on with once the user answers, so while any step
-// waits, frames that close a report or the program refuse to close and the
-// session may not end (CFrameWnd).
+// waiting step goes on with once the user answers, so while a close must
+// wait (Blocks), frames that close a report or the program refuse to close
+// and the session may not end (CFrameWnd).
 class CUserWait {
 public:
     CUserWait();
@@ -15,6 +15,13 @@ public:
     CUserWait(const CUserWait&) = delete;
     CUserWait& operator=(const CUserWait&) = delete;
 
-    // Some step of the program waits on the user now.
+    // Some step of the program waits on the user.
     static bool Any();
+    // A close must not run now: some step waits on the user, or the message
+    // in hand comes from another thread (another program's command) while
+    // a window procedure of this thread is under way. Such a message reaches
+    // its window at any look at the queue, also one a handler at work makes
+    // (the thumbnail list waiting for its lock), and that handler goes on
+    // afterwards.
+    static bool Blocks();
 };

@@ -21,6 +21,17 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
     pState->m_lastSentMsg.wParam = wParam;
     pState->m_lastSentMsg.lParam = lParam;
     LRESULT lResult = 0;
+    const bool bOuterFromAnotherThread = pState->m_bFromAnotherThread;
+    const bool bOuterNested = pState->m_bNestedFromAnotherThread;
+    // A handler's own SendMessage is answered within that handler's call
+    // (and counts as what that handler handles): only a change from a
+    // message of this thread to one of another thread tells a message that
+    // a look at the queue handed in.
+    pState->m_bFromAnotherThread = ::InSendMessage() != FALSE;
+    pState->m_bNestedFromAnotherThread =
+        bOuterNested ||
+        (pState->m_bFromAnotherThread && pState->m_nWndProcDepth > 0 && !bOuterFromAnotherThread);
+    ++pState->m_nWndProcDepth;
     // No C++ exception may leave a window procedure.
     try {
         lResult = pWnd->WindowProc(nMsg, wParam, lParam);
@@ -29,6 +40,9 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
     } catch (...) {
         lResult = AfxProcessWndProcException(nullptr, &pState->m_lastSentMsg);
     }
+    --pState->m_nWndProcDepth;
+    pState->m_bFromAnotherThread = bOuterFromAnotherThread;
+    pState->m_bNestedFromAnotherThread = bOuterNested;
     // A handler of WM_NCDESTROY that did not call the base left the object attached.
     if (nMsg == WM_NCDESTROY) {
         CWnd* pStill = CWnd::FromHandlePermanent(hWnd);

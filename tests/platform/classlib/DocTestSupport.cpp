@@ -43,9 +43,18 @@ BOOL CDocTestDoc::OnNewDocument() {
 
 COleServerItem* CDocTestDoc::OnGetEmbeddedItem() { return new CDocTestItem(this); }
 
+std::function<void()> CDocTestView::s_work;
+
 BEGIN_MESSAGE_MAP(CDocTestView, CView)
     ON_COMMAND(ID_FILE_PRINT_DIRECT, OnPrintDirect)
+    ON_MESSAGE(WM_APP, OnWork)
 END_MESSAGE_MAP()
+
+LRESULT CDocTestView::OnWork(WPARAM, LPARAM) {
+    if (s_work)
+        s_work();
+    return 0;
+}
 
 void CDocTestView::OnPrintDirect() {
     std::wstring entry = L"print:";

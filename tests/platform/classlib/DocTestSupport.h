@@ -58,10 +58,14 @@ public:
     ~CDocTestView() override { --s_nLive; }
     void OnDraw(CDC*) override {}
     static int s_nLive;
+    // What the view does at work on WM_APP (a command that looks at the
+    // message queue as it works).
+    static std::function<void()> s_work;
 
 protected:
     // Records the direct print with the command line the application carries out.
     afx_msg void OnPrintDirect();
+    afx_msg LRESULT OnWork(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 };
 

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 #include <shlwapi.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 
 using namespace doc_test;
@@ -358,6 +360,34 @@ TEST_F(DocTest, AnotherCloseWhileASaveQuestionShowsIsRefused) {
     pDoc->SetModifiedFlag();
     app.m_nAnswer = IDNO;
     MainFrame()->SendMessage(WM_CLOSE);
+    EXPECT_EQ(nullptr, app.m_pMainWnd);
+    EXPECT_EQ(0, app.GetOpenDocumentCount());
+}
+
+// A close that another thread sends reaches the window at any look at the
+// message queue, also one a handler at work makes (an idle update): it is
+// done once that handler is done, not under it.
+TEST_F(DocTest, ACloseAnotherThreadSendsUnderAHandlerAtWorkIsDoneAfterIt) {
+    CDocument* pDoc = app.m_pReportTemplate->OpenDocumentFile(nullptr);
+    ASSERT_NE(nullptr, pDoc);
+    std::atomic<bool> answered{false};
+    std::thread sender;
+    CDocTestView::s_work = [&] {
+        const HWND hMain = MainFrame()->m_hWnd;
+        sender = std::thread([&, hMain] {
+            ::SendMessageW(hMain, WM_CLOSE, 0, 0);
+            answered = true;
+        });
+        MSG msg;
+        while (!answered)
+            ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    };
+    FrameOf(pDoc)->GetActiveView()->SendMessage(WM_APP);
+    sender.join();
+    CDocTestView::s_work = nullptr;
+    EXPECT_EQ(1, app.GetOpenDocumentCount()) << "not closed under the handler";
+    ASSERT_NE(nullptr, app.m_pMainWnd);
+    classlib_test::DrainMessages();
     EXPECT_EQ(nullptr, app.m_pMainWnd);
     EXPECT_EQ(0, app.GetOpenDocumentCount());
 }
