@@ -117,11 +117,8 @@ INT_PTR CKWFolderChooseDlg::DoModal()
     info.lpfn = BrowseCallback;
     info.lParam = reinterpret_cast<LPARAM>(this);
     m_typed.Empty();
-    PIDLIST_ABSOLUTE item = nullptr;
-    {
-        CUserWait wait;
-        item = ::SHBrowseForFolderW(&info);
-    }
+    CUserWait wait;
+    PIDLIST_ABSOLUTE item = ::SHBrowseForFolderW(&info);
     if (!item)
         return IDCANCEL;
     wchar_t path[MAX_PATH] = {};

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -367,6 +368,7 @@ TEST_P(ProgramCloseWhileWaiting, IsRefusedAndTheStepGoesOn)
             return ReadFileBytes(pdf).find("%%EOF") != std::string::npos && !program.FindDialog();
         })) << program.Shows();
         EXPECT_EQ(0u, ReadFileBytes(pdf).rfind("%PDF-1.3", 0));
+        KeepForReaders("OT_PDF_CHECK_DIR", pdf, L"editor_close_refused_generation.pdf");
     }
     if (waiting == Waiting::kWindowQuestion || waiting == Waiting::kFileCloseQuestion ||
         waiting == Waiting::kProgramQuestion || waiting == Waiting::kCloseAllQuestions) {
@@ -465,6 +467,8 @@ TEST_F(ProgramCommands, TheSessionsEndAsksAboutEachReportAndThenEndsTheProgram)
     for (const wchar_t* report : {L"Report1", L"Report2"}) {
         const std::string saved = ReadFileBytes(folder.Path() + report + L".otd");
         EXPECT_NE(std::string::npos, saved.find("<TallierDocument")) << saved.substr(0, 200);
+        KeepForReaders("OT_XML_CHECK_DIR", folder.Path() + report + L".otd",
+                       (std::wstring(L"editor_session_end_") + report + L".xml").c_str());
     }
     CSentAside end(main, WM_ENDSESSION, TRUE);
     HWND asked = nullptr;
@@ -574,6 +578,8 @@ TEST_P(ProgramTypedText, IsAskedAboutAndSaved)
     }
     const std::string saved = ReadFileBytes(report);
     EXPECT_NE(std::string::npos, saved.find(kept)) << saved.substr(0, 2000);
+    KeepForReaders("OT_XML_CHECK_DIR", report,
+                   (L"editor_typed_" + std::wstring(row.name, row.name + std::strlen(row.name)) + L".xml").c_str());
     EXPECT_EQ(std::string::npos, saved.find("aZ"));
 }
 
