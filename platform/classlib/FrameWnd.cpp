@@ -412,14 +412,16 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // waits on the user (a report's own save question, Close All's, the
     // generation's dialogs and warnings) would free the documents that step
     // goes on with once answered: it is refused, and a later one works.
-    if (CUserWait::Any() && ClosesDocuments())
-        return 0;
     // One that another program sends reaches the frame at any look at the
     // queue, also one a handler at work makes (an idle update, the thumbnail
     // list waiting for its lock): it is done once that handler is done.
-    if (AfxSentUnderWork() && ClosesDocuments()) {
-        PostMessage(WM_CLOSE);
-        return 0;
+    if (ClosesDocuments()) {
+        if (CUserWait::Any())
+            return 0;
+        if (AfxSentUnderWork()) {
+            PostMessage(WM_CLOSE);
+            return 0;
+        }
     }
     m_bInClose = TRUE;
     const HWND hWnd = m_hWnd;

@@ -5,9 +5,9 @@
 // which hands on whatever else arrives meanwhile, a close of the program or
 // of a report among them (posted by another program, the taskbar or the
 // session's end). That close would free the documents and windows the
-// waiting step goes on with once the user answers, so while a close must
-// wait (Blocks), frames that close a report or the program refuse to close
-// and the session may not end (CFrameWnd).
+// waiting step goes on with once the user answers, so while any step waits,
+// frames that close a report or the program refuse to close and the session
+// may not end (CFrameWnd).
 class CUserWait {
 public:
     CUserWait();
