@@ -104,6 +104,13 @@ int CKWBaseWinApplication::ExitInstance()
     return m_startedUp ? code : kStartFailedExitCode;
 }
 
+void CKWBaseWinApplication::SaveExitSettings()
+{
+    if (m_startedUp)
+        SaveSettings();
+    CWinApp::SaveExitSettings();
+}
+
 void CKWBaseWinApplication::GetResetRequest(bool& controlHeld, UINT& scriptId, bool& skip)
 {
     controlHeld = ::GetKeyState(VK_CONTROL) < 0;

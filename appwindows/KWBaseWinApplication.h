@@ -31,6 +31,9 @@ public:
     // start that ended before its main frame and settings were made writes
     // none of it and answers kStartFailedExitCode.
     int ExitInstance() override;
+    // The settings the end writes (the application's own, then the class
+    // library's), when the start read them.
+    void SaveExitSettings() override;
 
     // The exit code of a start that could not make its main window (where
     // no window can be made, for one).
@@ -62,6 +65,8 @@ public:
 protected:
     // The workspace is about to load the saved layout: the settings reset.
     void PreLoadState() override;
+    // The main frame is made and the settings read.
+    bool StartedUp() const { return m_startedUp; }
 
 private:
     // The main frame is made and the settings read: the end writes them back.

@@ -298,6 +298,13 @@ void CTalApplication::TerminateApp()
     CKWBaseApplication::TerminateApp();
 }
 
+void CTalApplication::SaveExitSettings()
+{
+    if (StartedUp())
+        m_toolBarManager.SaveVersion();
+    CKWBaseApplication::SaveExitSettings();
+}
+
 void CTalApplication::SaveSettings()
 {
     CString key;

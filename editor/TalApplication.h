@@ -65,6 +65,8 @@ public:
     BOOL IsIdleMessage(MSG* pMsg) override;
     void SaveSettings() override;
     void LoadSettings() override;
+    // The tool bars' version goes with the layout the end keeps.
+    void SaveExitSettings() override;
     void ResetToolBar(UINT toolBarId) override { ResetToolbarButtons(toolBarId); }
     // The program's tool bars show a chevron for the buttons they have no room for.
     void OnMainFrameCreated() override;

@@ -76,10 +76,21 @@ LRESULT CTalMainFrame::OnChangesSeen(WPARAM, LPARAM)
 
 void CTalMainFrame::OnClose()
 {
+    SaveGalleryPlace();
+    CKWMainFrame::OnClose();
+}
+
+void CTalMainFrame::SaveLayout()
+{
+    SaveGalleryPlace();
+    CKWMainFrame::SaveLayout();
+}
+
+void CTalMainFrame::SaveGalleryPlace()
+{
     CTalApplication* app = GetTalApp();
     if (CPictCollectBar* bar = app ? app->FindPictCollectBar() : nullptr)
         bar->SavePictCollectBarState(app->GetPrefs());
-    CKWMainFrame::OnClose();
 }
 
 void CTalMainFrame::OnSize(UINT nType, int cx, int cy)

@@ -20,6 +20,8 @@ public:
 
 protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // The gallery's place into the preferences, then the docking layout.
+    void SaveLayout() override;
 
     afx_msg int OnCreate(LPCREATESTRUCTW lpCreateStruct);
     afx_msg void OnClose();
@@ -31,5 +33,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The gallery's place goes into the preferences, which the end writes.
+    void SaveGalleryPlace();
+
     bool m_minimised = false;
 };

@@ -53,6 +53,8 @@ BOOL CQMXPFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPar
     return TRUE;
 }
 
+void CQMXPFrameWnd::SaveLayout() { m_Impl.OnCloseFrame(); }
+
 void CQMXPFrameWnd::OnClose() {
     if (COleClientItem* pItem = m_Impl.GetInPlaceActiveItem())
         pItem->Deactivate();

@@ -59,6 +59,8 @@ public:
     CQMXPFrameImpl& GetFrameImpl() { return m_Impl; }
 
 protected:
+    // The workspace and the window's placement, as the close writes them.
+    void SaveLayout() override;
     afx_msg void OnClose();
     afx_msg void OnDestroy();
     afx_msg void OnSize(UINT nType, int cx, int cy);

@@ -110,6 +110,8 @@ void CQMXPMDIFrameWnd::RefreshWindowMenu() {
         GetWindowMenuPopup(pMenuBar->GetHMenu());
 }
 
+void CQMXPMDIFrameWnd::SaveLayout() { m_Impl.OnCloseFrame(); }
+
 void CQMXPMDIFrameWnd::OnClose() {
     m_bClosing = TRUE;
     if (COleClientItem* pItem = GetInPlaceActiveItem())

@@ -114,6 +114,8 @@ public:
     BOOL m_bShowWindowsDlgAlways = FALSE;
 
 protected:
+    // The workspace and the window's placement, as the close writes them.
+    void SaveLayout() override;
     afx_msg int OnCreate(LPCREATESTRUCTW lpCreateStruct);
     afx_msg void OnClose();
     afx_msg void OnDestroy();

@@ -9,8 +9,6 @@
 #include "platform/classlib/PrintPreviewState.h"
 #include "platform/classlib/ShellDDE.h"
 #include "platform/classlib/StringResource.h"
-#include "platform/classlib/ThreadState.h"
-#include "platform/classlib/UserWait.h"
 #include "platform/classlib/View.h"
 #include "platform/classlib/WinApp.h"
 
@@ -89,7 +87,7 @@ CFrameWnd::CFrameWnd()
       m_bInRecalcLayout(FALSE),
       m_lpfnCloseProc(nullptr),
       m_bInClose(FALSE),
-      m_bSessionAnswered(FALSE),
+      m_bSessionClose(FALSE),
       m_pViewActive(nullptr) {}
 
 // Accelerator tables loaded from resources are freed with the module.
@@ -396,112 +394,6 @@ void CFrameWnd::OnDestroy() {
     if (!(GetStyle() & WS_CHILD) && m_hMenuDefault != nullptr && ::GetMenu(m_hWnd) != m_hMenuDefault)
         ::SetMenu(m_hWnd, m_hMenuDefault);
     CWnd::OnDestroy();
-}
-
-LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_CLOSE)
-        return CWnd::WindowProc(message, wParam, lParam);
-    // A close asked for again while a save question of this one shows (a
-    // WM_CLOSE posted by another program, the taskbar or the session's end,
-    // which the question's message loop hands on) would close the documents
-    // and the frame under the question still asked about them, and the
-    // program crashed when the first close went on with them.
-    if (m_bInClose)
-        return 0;
-    // A close of a report or of the program asked for while another step
-    // waits on the user (a report's own save question, Close All's, the
-    // generation's dialogs and warnings) would free the documents that step
-    // goes on with once answered: it is refused, and a later one works.
-    // One that another program sends reaches the frame at any look at the
-    // queue, also one a handler at work makes (an idle update, the thumbnail
-    // list waiting for its lock): it is done once that handler is done.
-    if (ClosesDocuments()) {
-        if (CUserWait::Any())
-            return 0;
-        if (AfxSentUnderWork()) {
-            PostMessage(WM_CLOSE);
-            return 0;
-        }
-    }
-    m_bInClose = TRUE;
-    const HWND hWnd = m_hWnd;
-    const LRESULT lResult = CWnd::WindowProc(message, wParam, lParam);
-    // A frame that closed is gone with its object; one the user kept closes
-    // again at the next request.
-    if (::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == this)
-        m_bInClose = FALSE;
-    return lResult;
-}
-
-BOOL CFrameWnd::ClosesDocuments() {
-    CWinApp* pApp = AfxGetApp();
-    return (pApp != nullptr && pApp->m_pMainWnd == this) || GetActiveDocument() != nullptr;
-}
-
-void CFrameWnd::OnClose() {
-    if (m_lpfnCloseProc != nullptr) {
-        // Print preview: closing ends the preview only.
-        m_lpfnCloseProc(this);
-        return;
-    }
-    // The session's end asked already; its answers stand.
-    const BOOL bAsk = !m_bSessionAnswered;
-    CDocument* pDocument = GetActiveDocument();
-    if (bAsk && pDocument != nullptr && !pDocument->CanCloseFrame(this))
-        return;  // the user chose to keep the document open
-    CWinApp* pApp = AfxGetApp();
-    if (pApp != nullptr && pApp->m_pMainWnd == this) {
-        // The main window closes every document; each may ask to be saved.
-        if (bAsk && pDocument == nullptr && !pApp->SaveAllModified())
-            return;
-        pApp->CloseAllDocuments(FALSE);
-        if (pApp->m_pMainWnd == nullptr || !::IsWindow(m_hWnd))
-            return;  // closing the documents closed the frame
-        DestroyWindow();
-        return;
-    }
-    if (pDocument != nullptr)
-        pDocument->PreCloseFrame(this);
-    DestroyWindow();
-}
-
-BOOL CFrameWnd::OnQueryEndSession() {
-    CWinApp* pApp = AfxGetApp();
-    if (pApp == nullptr || pApp->m_pMainWnd != this)
-        return TRUE;
-    // A question or dialog shows already: the user answers it first, and the
-    // session may not end meanwhile.
-    if (m_bInClose || CUserWait::Any())
-        return FALSE;
-    // Asked as the program's close asks; Cancel keeps the session and every
-    // document open.
-    m_bSessionAnswered = pApp->SaveAllModified();
-    return m_bSessionAnswered;
-}
-
-void CFrameWnd::OnEndSession(BOOL bEnding) {
-    const BOOL bAnswered = m_bSessionAnswered;
-    m_bSessionAnswered = FALSE;
-    CWinApp* pApp = AfxGetApp();
-    if (!bEnding || pApp == nullptr || pApp->m_pMainWnd != this || m_bInClose || CUserWait::Any())
-        return;
-    if (AfxSentUnderWork()) {
-        // As a close sent then: done once the handler at work is done.
-        m_bSessionAnswered = bAnswered;
-        PostMessage(WM_CLOSE);
-        return;
-    }
-    // The program ends as its close ends it (its layout and settings kept).
-    // Where the session asked already, a first close that only ended a print
-    // preview is followed by one more; otherwise the close asks, once.
-    const HWND hWnd = m_hWnd;
-    const int nTries = bAnswered ? 2 : 1;
-    for (int nTry = 0; nTry < nTries && ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == this; ++nTry) {
-        m_bSessionAnswered = bAnswered;
-        SendMessage(WM_CLOSE);
-    }
-    if (::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == this)
-        m_bSessionAnswered = FALSE;
 }
 
 void CFrameWnd::OnSize(UINT nType, int cx, int cy) {

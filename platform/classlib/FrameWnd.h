@@ -105,11 +105,10 @@ public:
     // Set while a close of the frame is under way (its documents' save
     // questions show): a close asked for meanwhile is that same close.
     BOOL m_bInClose;
-    // Set once the session's end asked about every modified document and
-    // each answer let it end: the close that ends the program then asks
-    // nothing again. The system follows such an answer with WM_ENDSESSION,
-    // ending the session or not, which clears it.
-    BOOL m_bSessionAnswered;
+    // Set while the close that WM_ENDSESSION makes runs, when the session's
+    // end asked about every modified document for that end: it asks nothing
+    // again. No other close skips a question.
+    BOOL m_bSessionClose;
 
     BOOL Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
                 const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, LPCWSTR lpszMenuName = nullptr,
@@ -177,6 +176,17 @@ protected:
     // Its close closes documents: it is the application's main window or
     // shows a document.
     BOOL ClosesDocuments();
+    // The frame's close itself (OnClose of the most derived frame), marked
+    // as under way while it runs.
+    LRESULT RunClose();
+    // A print preview shows in the frame or in its active frame: a close
+    // then only ends the preview.
+    BOOL ShowsPreview();
+    // What the frame keeps of its layout when it closes (its bars and
+    // placement), written without closing: the session's end writes it when
+    // the close must wait for a handler at work, since the system may end
+    // the process before. Nothing here.
+    virtual void SaveLayout();
     void PostNcDestroy() override;
     // Makes the views from the context (its view class), when it names one.
     virtual BOOL OnCreateClient(LPCREATESTRUCTW lpcs, CCreateContext* pContext);
@@ -186,8 +196,9 @@ protected:
     afx_msg void OnDestroy();
     afx_msg void OnClose();
     // The session's end, for the application's main window: each modified
-    // document is asked about as the program's close asks; once the session
-    // ends, the program closes without asking again.
+    // document is asked about as the program's close asks; when that session
+    // ends, the program closes without asking again and what it keeps is
+    // written before the message returns (FrameWndClose.cpp).
     afx_msg BOOL OnQueryEndSession();
     afx_msg void OnEndSession(BOOL bEnding);
     afx_msg void OnSize(UINT nType, int cx, int cy);

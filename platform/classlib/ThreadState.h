@@ -26,13 +26,22 @@ struct AFX_THREAD_STATE {
     MSG m_lastSentMsg = {};
     // How many of the library's window procedure calls run on the thread.
     int m_nWndProcDepth = 0;
-    // The innermost call handles a message sent by another thread; and one
-    // that a look at the queue handed in under a handler of this thread at
-    // work that was not itself handling such a message (a message another
-    // thread sends is handed in at any look at the queue), or a message
-    // the handler of such a one sent.
-    bool m_bFromAnotherThread = false;
+    // The innermost call handles a message another thread sent that reached
+    // a window procedure while a handler of this thread was at work, or a
+    // message the handler of such a one sent. A message another thread
+    // sends is handed in at any look at the queue, also one a handler at
+    // work makes; one a handler of another thread's message sends on
+    // cannot be told from it (InSendMessage answers alike), and counts so.
     bool m_bNestedFromAnotherThread = false;
+    // The session's end asked about every modified document and each answer
+    // let it end. The answer is for that end alone: any WM_ENDSESSION takes
+    // it, and a key or button the user presses afterwards (the documents
+    // may change from there) ends it (CWinThread::PumpMessage).
+    bool m_bSessionAnswered = false;
+    // The WM_ENDSESSION messages seen: one that comes while the session's
+    // questions still show (the system's own box called the end off) leaves
+    // their answer for no end.
+    unsigned m_nSessionEnds = 0;
     // The message the message loop fetched last.
     MSG m_msgCur = {};
     // Notifications from the children of this window are ignored (data exchange).
@@ -47,8 +56,8 @@ struct AFX_THREAD_STATE {
 
 // The calling thread's state, made on first use.
 AFX_THREAD_STATE* AfxGetThreadState();
-// The message in hand was sent by another thread and handed in by a look at
-// the queue under a handler of this thread at work (m_bNestedFromAnotherThread).
+// The message in hand was sent by another thread while a handler of this
+// thread was at work (m_bNestedFromAnotherThread).
 bool AfxSentUnderWork();
 // Deletes the calling thread's temporary objects and its state.
 void AfxTermThread();

@@ -84,6 +84,8 @@ int CWinApp::ExitInstance() {
     return CWinThread::ExitInstance();
 }
 
+void CWinApp::SaveExitSettings() { SaveStdProfileSettings(); }
+
 void CWinApp::SetRegistryKey(LPCWSTR lpszRegistryKey) {
     SetStringField(m_pszRegistryKey, lpszRegistryKey);
     SetStringField(m_pszProfileName, m_pszAppName);

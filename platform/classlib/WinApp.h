@@ -87,6 +87,11 @@ public:
     // The recent-file list of nMaxMRU entries (none for 0) and the preview page count.
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
     void SaveStdProfileSettings();
+    // What the program keeps of its run (settings, recent files), written
+    // without ending it: the session's end writes it before it lets the
+    // process go, since the system may end the process then. ExitInstance
+    // writes the same at the end. Here: the recent files.
+    virtual void SaveExitSettings();
 
     // The arguments of m_lpCmdLine (the process's command line when null).
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);

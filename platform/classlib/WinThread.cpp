@@ -2,6 +2,7 @@
 
 #include "platform/classlib/Exception.h"
 #include "platform/classlib/HandleMap.h"
+#include "platform/classlib/ThreadState.h"
 #include "platform/classlib/Wnd.h"
 
 #include <process.h>
@@ -23,6 +24,25 @@ HWND TopLevelParent(HWND hWnd) {
         if (hWndNext == nullptr)
             return hWnd;
         hWnd = hWndNext;
+    }
+}
+
+// A key or button pressed: the user acts on the program.
+bool IsUserAction(UINT nMsg) {
+    switch (nMsg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCXBUTTONDOWN:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -139,9 +159,14 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
 }
 
 BOOL CWinThread::PumpMessage() {
-    MSG& msg = AfxGetThreadState()->m_msgCur;
+    AFX_THREAD_STATE* pState = AfxGetThreadState();
+    MSG& msg = pState->m_msgCur;
     if (::GetMessageW(&msg, nullptr, 0, 0) <= 0)
         return FALSE;
+    // The session's end was answered for the documents as they were; the
+    // user at work again may change them.
+    if (IsUserAction(msg.message))
+        pState->m_bSessionAnswered = false;
     if (msg.message != WM_KICKIDLE && !PreTranslateMessage(&msg)) {
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);

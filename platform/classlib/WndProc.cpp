@@ -21,16 +21,15 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
     pState->m_lastSentMsg.wParam = wParam;
     pState->m_lastSentMsg.lParam = lParam;
     LRESULT lResult = 0;
-    const bool bOuterFromAnotherThread = pState->m_bFromAnotherThread;
     const bool bOuterNested = pState->m_bNestedFromAnotherThread;
-    // A handler's own SendMessage is answered within that handler's call
-    // (and counts as what that handler handles): only a change from a
-    // message of this thread to one of another thread tells a message that
-    // a look at the queue handed in.
-    pState->m_bFromAnotherThread = ::InSendMessage() != FALSE;
+    // A message another thread sent, met while a handler of this thread is
+    // at work: a look at the queue that handler made handed it in, or a
+    // handler of another thread's message sent it on. InSendMessage answers
+    // alike for both (and for any handler of another program's message), so
+    // both count as under work; the session's end calls its own close
+    // directly (CFrameWnd::OnEndSession).
     pState->m_bNestedFromAnotherThread =
-        bOuterNested ||
-        (pState->m_bFromAnotherThread && pState->m_nWndProcDepth > 0 && !bOuterFromAnotherThread);
+        bOuterNested || (pState->m_nWndProcDepth > 0 && ::InSendMessage() != FALSE);
     ++pState->m_nWndProcDepth;
     // No C++ exception may leave a window procedure.
     try {
@@ -41,7 +40,6 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
         lResult = AfxProcessWndProcException(nullptr, &pState->m_lastSentMsg);
     }
     --pState->m_nWndProcDepth;
-    pState->m_bFromAnotherThread = bOuterFromAnotherThread;
     pState->m_bNestedFromAnotherThread = bOuterNested;
     // A handler of WM_NCDESTROY that did not call the base left the object attached.
     if (nMsg == WM_NCDESTROY) {

@@ -343,8 +343,9 @@ TEST_P(ProgramCloseWhileWaiting, IsRefusedAndTheStepGoesOn)
         CProgramRun::AnswerFileDialog(chooser, L"\"sound.jpg\" \"truncated.jpg\"");
         HWND warning = program.WaitForDialogSaying(kKWPictureProblemsHeading);
         ASSERT_NE(nullptr, warning) << program.Shows();
-        if (waiting == Waiting::kAddingWarning)
+        if (waiting == Waiting::kAddingWarning) {
             EXPECT_TRUE(CloseRefusedWhile(program, main, warning));
+        }
         ASSERT_TRUE(Dismiss(warning, IDOK));
     }
     if (waiting == Waiting::kGeneration) {

@@ -9,6 +9,7 @@
 #include "platform/classlib/DocTemplate.h"
 #include "platform/classlib/MemFile.h"
 #include "platform/classlib/RecentFileList.h"
+#include "platform/classlib/ThreadState.h"
 
 #include <gtest/gtest.h>
 #include <shlwapi.h>
@@ -364,39 +365,132 @@ TEST_F(DocTest, AnotherCloseWhileASaveQuestionShowsIsRefused) {
     EXPECT_EQ(0, app.GetOpenDocumentCount());
 }
 
-// A close that another thread sends reaches the window at any look at the
-// message queue, also one a handler at work makes (an idle update): it is
-// done once that handler is done, not under it.
-TEST_F(DocTest, ACloseAnotherThreadSendsUnderAHandlerAtWorkIsDoneAfterIt) {
-    CDocument* pDoc = app.m_pReportTemplate->OpenDocumentFile(nullptr);
+namespace {
+
+// What another thread sends while a handler of the program is at work,
+// and whose message that handler handles: one of the program's own thread
+// (an idle update) or one another thread sent (another program's).
+struct SentUnderWorkRow {
+    const char* name;
+    UINT nMessage;
+    bool bHandlerOfAnotherThread;
+};
+
+void PrintTo(const SentUnderWorkRow& row, std::ostream* out) { *out << row.name; }
+
+class DocSentUnderWork : public DocTest, public testing::WithParamInterface<SentUnderWorkRow> {};
+
+// What the session's end meets after its answer, and how the program then ends.
+enum class AfterAnswer { kNothing, kEndCalledOffWhileAsked, kEndCalledOffAfter, kKeyPressed };
+enum class ThenEnds { kProgramsClose, kSessionsEnd };
+
+struct SessionAnswerRow {
+    const char* name;
+    AfterAnswer after;
+    ThenEnds then;
+    bool bAskedAgain;
+};
+
+void PrintTo(const SessionAnswerRow& row, std::ostream* out) { *out << row.name; }
+
+class DocSessionAnswer : public DocTest, public testing::WithParamInterface<SessionAnswerRow> {};
+
+}  // namespace
+
+// A close or a session's end that another thread sends reaches the window
+// at any look at the message queue, also one a handler at work makes. It
+// never runs under that handler: a close is done once the handler is done;
+// the session's question is refused; the session's end writes at once what
+// the program keeps, since the system may end the process as soon as it
+// returns, and ends the program once the handler is done, asking nothing
+// again.
+TEST_P(DocSentUnderWork, DoesNotRunUnderTheHandler) {
+    const SentUnderWorkRow row = GetParam();
+    const CString strPath = TestPath(L"underwork.dtr");
+    WriteDocFile(strPath, L"W");
+    CDocument* pDoc = app.OpenDocumentFile(strPath);
     ASSERT_NE(nullptr, pDoc);
-    std::atomic<bool> answered{false};
-    std::thread sender;
+    app.m_nAnswer = IDNO;
+    if (row.nMessage != WM_CLOSE)
+        pDoc->SetModifiedFlag();
+    if (row.nMessage == WM_ENDSESSION) {
+        EXPECT_EQ(TRUE, MainFrame()->SendMessage(WM_QUERYENDSESSION));
+        ::SHDeleteKeyW(HKEY_CURRENT_USER, AppKeyPath(L"Recent File List"));
+    }
+    const size_t nAsked = app.m_prompts.size();
+    CWnd* pMain = app.m_pMainWnd;
+
+    std::atomic<LRESULT> result{-1};
+    int nOpenUnder = -1;
+    CWnd* pMainUnder = nullptr;
+    std::wstring recentUnder;
     CDocTestView::s_work = [&] {
         const HWND hMain = MainFrame()->m_hWnd;
-        sender = std::thread([&, hMain] {
-            ::SendMessageW(hMain, WM_CLOSE, 0, 0);
+        std::atomic<bool> answered{false};
+        std::thread sender([&, hMain] {
+            result = ::SendMessageW(hMain, row.nMessage, row.nMessage == WM_ENDSESSION, 0);
             answered = true;
         });
         MSG msg;
         while (!answered)
             ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        sender.join();
+        nOpenUnder = app.GetOpenDocumentCount();
+        pMainUnder = app.m_pMainWnd;
+        recentUnder = ProfileValue(L"Recent File List", L"File1");
     };
-    FrameOf(pDoc)->GetActiveView()->SendMessage(WM_APP);
-    sender.join();
+    const HWND hView = FrameOf(pDoc)->GetActiveView()->m_hWnd;
+    if (row.bHandlerOfAnotherThread) {
+        std::atomic<bool> done{false};
+        std::thread other([&] {
+            ::SendMessageW(hView, WM_APP, 0, 0);
+            done = true;
+        });
+        MSG msg;
+        while (!done)
+            ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        other.join();
+    } else {
+        ::SendMessageW(hView, WM_APP, 0, 0);
+    }
     CDocTestView::s_work = nullptr;
-    EXPECT_EQ(1, app.GetOpenDocumentCount()) << "not closed under the handler";
-    ASSERT_NE(nullptr, app.m_pMainWnd);
+    EXPECT_EQ(1, nOpenUnder) << "not closed under the handler";
+    EXPECT_EQ(pMain, pMainUnder);
+    EXPECT_EQ(nAsked, app.m_prompts.size()) << "nothing asked under the handler";
+    if (row.nMessage == WM_QUERYENDSESSION) {
+        EXPECT_EQ(FALSE, result.load()) << "the session may not end while the handler works";
+    }
+    if (row.nMessage == WM_ENDSESSION) {
+        EXPECT_TRUE(AfxComparePath(strPath, recentUnder.c_str())) << "written before the end returned";
+    }
+
     classlib_test::DrainMessages();
-    EXPECT_EQ(nullptr, app.m_pMainWnd);
-    EXPECT_EQ(0, app.GetOpenDocumentCount());
+    const bool bEnds = row.nMessage != WM_QUERYENDSESSION;
+    EXPECT_EQ(bEnds ? nullptr : pMain, app.m_pMainWnd);
+    EXPECT_EQ(bEnds ? 0 : 1, app.GetOpenDocumentCount());
+    EXPECT_EQ(nAsked, app.m_prompts.size()) << "not asked again";
+    ::DeleteFileW(strPath);
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Messages, DocSentUnderWork,
+    testing::Values(SentUnderWorkRow{"CloseUnderAHandlerOfItsOwnThread", WM_CLOSE, false},
+                    SentUnderWorkRow{"CloseUnderAHandlerOfAnotherThreadsMessage", WM_CLOSE, true},
+                    SentUnderWorkRow{"QuestionUnderAHandlerOfItsOwnThread", WM_QUERYENDSESSION, false},
+                    SentUnderWorkRow{"QuestionUnderAHandlerOfAnotherThreadsMessage", WM_QUERYENDSESSION, true},
+                    SentUnderWorkRow{"EndUnderAHandlerOfItsOwnThread", WM_ENDSESSION, false},
+                    SentUnderWorkRow{"EndUnderAHandlerOfAnotherThreadsMessage", WM_ENDSESSION, true}),
+    [](const testing::TestParamInfo<SentUnderWorkRow>& info) { return std::string(info.param.name); });
+
 // The session's end asks about each modified document as the program's
-// close does; Cancel keeps the session from ending and closes nothing. Once
-// every answer let it end, the session's end closes the program without
-// asking again.
-TEST_F(DocTest, TheSessionsEndAsksAsTheProgramsCloseAndThenEndsItWithoutAsking) {
+// close does; Cancel keeps the session from ending and closes nothing. The
+// answer holds for that end alone: the close its WM_ENDSESSION(TRUE) makes
+// asks nothing again, while after a session that did not end (no
+// WM_ENDSESSION, or one with FALSE, also while the questions showed) or a
+// key the user pressed since, the program's close and the session's end ask
+// again.
+TEST_P(DocSessionAnswer, HoldsForThatEndAlone) {
+    const SessionAnswerRow row = GetParam();
     for (int i = 0; i < 2; ++i) {
         CDocument* pDoc = app.m_pReportTemplate->OpenDocumentFile(nullptr);
         ASSERT_NE(nullptr, pDoc);
@@ -411,14 +505,45 @@ TEST_F(DocTest, TheSessionsEndAsksAsTheProgramsCloseAndThenEndsItWithoutAsking) 
 
     app.m_prompts.clear();
     app.m_nAnswer = IDNO;
+    if (row.after == AfterAnswer::kEndCalledOffWhileAsked)
+        app.m_whileAsking = [&] { MainFrame()->SendMessage(WM_ENDSESSION, FALSE); };
     EXPECT_EQ(TRUE, MainFrame()->SendMessage(WM_QUERYENDSESSION));
-    EXPECT_EQ((std::vector<std::wstring>{L"Save changes to Report1?", L"Save changes to Report2?"}), app.m_prompts);
+    const std::vector<std::wstring> asked{L"Save changes to Report1?", L"Save changes to Report2?"};
+    EXPECT_EQ(asked, app.m_prompts);
     EXPECT_EQ(2, app.GetOpenDocumentCount()) << "answered, nothing closed yet";
-    MainFrame()->SendMessage(WM_ENDSESSION, TRUE);
+    if (row.after == AfterAnswer::kEndCalledOffAfter)
+        MainFrame()->SendMessage(WM_ENDSESSION, FALSE);
+    if (row.after == AfterAnswer::kKeyPressed) {
+        MainFrame()->PostMessage(WM_KEYDOWN, VK_SHIFT, 0);
+        do {
+            ASSERT_TRUE(app.PumpMessage());
+        } while (AfxGetThreadState()->m_msgCur.message != WM_KEYDOWN);
+    }
+
+    if (row.then == ThenEnds::kProgramsClose)
+        MainFrame()->SendMessage(WM_CLOSE);
+    else
+        MainFrame()->SendMessage(WM_ENDSESSION, TRUE);
     EXPECT_EQ(nullptr, app.m_pMainWnd);
     EXPECT_EQ(0, app.GetOpenDocumentCount());
-    EXPECT_EQ(2u, app.m_prompts.size()) << "not asked again";
+    std::vector<std::wstring> expected = asked;
+    if (row.bAskedAgain)
+        expected.insert(expected.end(), asked.begin(), asked.end());
+    EXPECT_EQ(expected, app.m_prompts);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, DocSessionAnswer,
+    testing::Values(
+        SessionAnswerRow{"TheSessionEnds", AfterAnswer::kNothing, ThenEnds::kSessionsEnd, false},
+        SessionAnswerRow{"NoEndThenTheProgramsClose", AfterAnswer::kNothing, ThenEnds::kProgramsClose, true},
+        SessionAnswerRow{"CalledOffWhileAskedThenTheProgramsClose", AfterAnswer::kEndCalledOffWhileAsked,
+                         ThenEnds::kProgramsClose, true},
+        SessionAnswerRow{"CalledOffWhileAskedThenAnEnd", AfterAnswer::kEndCalledOffWhileAsked,
+                         ThenEnds::kSessionsEnd, true},
+        SessionAnswerRow{"CalledOffThenAnEnd", AfterAnswer::kEndCalledOffAfter, ThenEnds::kSessionsEnd, true},
+        SessionAnswerRow{"AKeyPressedThenAnEnd", AfterAnswer::kKeyPressed, ThenEnds::kSessionsEnd, true}),
+    [](const testing::TestParamInfo<SessionAnswerRow>& info) { return std::string(info.param.name); });
 
 // Closing every document from the active frame asks about each one: a frame
 // that is not a document's own closes it, not only the active one's.
