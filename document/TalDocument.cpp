@@ -137,6 +137,11 @@ BOOL CTalDocument::IsModified()
     return m_bModified;
 }
 
+BOOL CTalDocument::HoldsUnsavedWork()
+{
+    return IsModified() || HasChangedEdit();
+}
+
 bool CTalDocument::HasChangedEdit() const
 {
     const bool changedLabel = IsTreeEditingLabel() && GetTree()->IsLabelModified();

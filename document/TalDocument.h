@@ -268,6 +268,8 @@ public:
     BOOL DoFileSave() override;
     // A label or title being edited holds text other than the report's.
     bool HasChangedEdit() const;
+    // Its changes, or a label or title being typed.
+    BOOL HoldsUnsavedWork() override;
     // The export file dialog for report documents; the choice becomes the last file.
     bool PromptSaveFileName(CString& path) override;
     // Saves a copy as a report template; the report stays modified as it

@@ -333,5 +333,5 @@ void CTalDocument::OnUpdateEditRedo(CCmdUI* cmdUI)
 void CTalDocument::OnUpdateFileSave(CCmdUI* cmdUI)
 {
     // A title or label being typed is saved too (the save ends its edit).
-    cmdUI->Enable(IsModified() || HasChangedEdit());
+    cmdUI->Enable(HoldsUnsavedWork());
 }

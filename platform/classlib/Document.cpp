@@ -326,6 +326,8 @@ BOOL CDocument::CanCloseFrame(CFrameWnd* pFrame) {
     return SaveModified();
 }
 
+BOOL CDocument::HoldsUnsavedWork() { return IsModified(); }
+
 BOOL CDocument::SaveModified() {
     if (!IsModified())
         return TRUE;

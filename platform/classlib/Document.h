@@ -89,6 +89,9 @@ public:
     // Asks "Save changes to <title>?" when modified; FALSE when cancelled or
     // when the save failed.
     virtual BOOL SaveModified();
+    // The document holds what SaveModified would ask about, told without
+    // asking or ending anything: its changes (here: IsModified).
+    virtual BOOL HoldsUnsavedWork();
     virtual void PreCloseFrame(CFrameWnd* pFrame);
     // Saves under the path, or asks for a name when it is null (or the
     // document has none); bReplace makes the new name the document's.

@@ -3,6 +3,7 @@
 // session's answer good for that session's end alone.
 #include "platform/classlib/FrameWnd.h"
 
+#include "platform/classlib/DocTemplate.h"
 #include "platform/classlib/Document.h"
 #include "platform/classlib/ThreadState.h"
 #include "platform/classlib/UserWait.h"
@@ -13,6 +14,18 @@ namespace {
 // The frame is still its window's object: a close that closed it deleted it.
 bool Alive(const CFrameWnd* pFrame, HWND hWnd) {
     return ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == pFrame;
+}
+
+// Some open document holds what a save question would ask about.
+bool AnyUnsavedWork(CWinApp* pApp) {
+    for (POSITION posTemplate = pApp->GetFirstDocTemplatePosition(); posTemplate != nullptr;) {
+        CDocTemplate* pTemplate = pApp->GetNextDocTemplate(posTemplate);
+        for (POSITION pos = pTemplate->GetFirstDocPosition(); pos != nullptr;) {
+            if (pTemplate->GetNextDoc(pos)->HoldsUnsavedWork())
+                return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -101,11 +114,19 @@ BOOL CFrameWnd::OnQueryEndSession() {
         return TRUE;
     AFX_THREAD_STATE* pState = AfxGetThreadState();
     pState->m_bSessionAnswered = false;
-    // A question or dialog shows already (the user answers it first), or a
-    // handler is at work under which the questions and saves would run: the
-    // session may not end now.
-    if (m_bInClose || CUserWait::Blocks())
+    // A question or dialog shows already: the user answers it first, and the
+    // session may not end meanwhile.
+    if (m_bInClose || CUserWait::Any())
         return FALSE;
+    // A handler is at work (an idle update whose clipboard look waits on
+    // another program, a paint waiting for its lock): the questions and
+    // saves may not run under it, since they end the edits in progress and
+    // change the documents it may go on with. With nothing to ask the
+    // session may end; otherwise it may not end now.
+    if (AfxSentUnderWork()) {
+        pState->m_bSessionAnswered = !AnyUnsavedWork(pApp);
+        return pState->m_bSessionAnswered;
+    }
     // Asked as the program's close asks; Cancel keeps the session and every
     // document open.
     const unsigned nEnds = pState->m_nSessionEnds;

@@ -1,6 +1,7 @@
 // The real program's commands, sent to its main window as the menus send them.
 #include "ListPictures.h"
 #include "ProgramIds.h"
+#include "ProgramPreview.h"
 #include "ProgramRealInput.h"
 #include "ProgramRun.h"
 #include "SectionsReport.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -434,18 +436,111 @@ INSTANTIATE_TEST_SUITE_P(
                     WaitingRow{Waiting::kCloseAllQuestions, "CloseAllQuestions"}),
     [](const testing::TestParamInfo<WaitingRow>& info) { return std::string(info.param.name); });
 
-// The session's end asks about each report as the program's close does:
-// Cancel keeps it from ending and closes nothing; Yes saves each report
-// under the name given; then the session's end closes the program without
-// asking again.
-TEST_F(ProgramCommands, TheSessionsEndAsksAboutEachReportAndThenEndsTheProgram)
+namespace {
+
+// What follows the session's question.
+enum class Session {
+    kEnds,                         // Cancel, then Yes to each report, then the session ends
+    kDoesNotEnd,                   // no WM_ENDSESSION; a section renamed, then Alt+F4
+    kCalledOffWhileAsked,          // WM_ENDSESSION(FALSE) while the question shows, Yes; renamed, Alt+F4
+    kEndsUnderItsOwnHandler,       // a print preview up; the end arrives under a handler at work
+    kEndsUnderAnotherProgramsHandler,  // the same, under a handler of another program's message
+};
+
+struct SessionRow {
+    Session session;
+    const char* name;
+};
+
+void PrintTo(const SessionRow& row, std::ostream* out) { *out << row.name; }
+
+class ProgramSessionEnd : public testing::TestWithParam<SessionRow> {};
+
+// A value the program keeps under HKEY_CURRENT_USER; -1 when it is not there.
+long long KeptValue(const std::wstring& key, const wchar_t* name)
 {
+    DWORD value = 0;
+    DWORD size = sizeof(value);
+    return ::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_REG_DWORD, nullptr, &value, &size) ==
+                   ERROR_SUCCESS
+               ? value
+               : -1;
+}
+
+bool KeyThere(const std::wstring& key)
+{
+    HKEY opened = nullptr;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
+        return false;
+    ::RegCloseKey(opened);
+    return true;
+}
+
+// The session's question sent as the system sends it, and again while the
+// program refuses it at once without asking: it was at work on something
+// (an idle update whose clipboard look waits on another program) and had a
+// change to ask about. The sending, once the program took it: a question
+// shows, or it answered having nothing to ask.
+CSentAside AskToEndTheSession(const CProgramRun& program)
+{
+    for (int attempt = 0;; ++attempt) {
+        CSentAside query(program.Main(), WM_QUERYENDSESSION);
+        bool asked = false;
+        edtest::WaitFor([&] { return query.Answered() || (asked = program.FindDialogWith(IDNO) != nullptr); });
+        if (asked || !query.Answered() || query.Result() != FALSE || attempt == 20)
+            return query;
+    }
+}
+
+// The section's name edited by F2 and the text typed at its end; true once
+// the edit shows it.
+bool TypeIntoSectionName(HWND tree, const wchar_t* typed)
+{
+    edtest::TapKey(VK_F2);
+    HWND box = nullptr;
+    if (!edtest::WaitFor([&] { return (box = TreeView_GetEditControl(tree)) != nullptr; }))
+        return false;
+    const std::wstring before = CProgramRun::Text(box);
+    edtest::TapKey(VK_END);
+    edtest::TypeText(typed);
+    return edtest::WaitFor([&] { return CProgramRun::Text(box) == before + typed; });
+}
+
+}  // namespace
+
+// The session's end asks about each report as the program's close does, and
+// its answer holds for that end alone. Cancel keeps it from ending and
+// closes nothing; Yes saves each report under the name given; then the
+// session's end closes the program without asking again, also with a print
+// preview up and when it arrives while a handler of the program is at work
+// (one of its own messages, or one answering another program's), where
+// what the program keeps is written before the end returns and the program
+// ends once the handler is done. A session that does not end, or whose end
+// is called off while its question shows, leaves the program's next close
+// asking about what was typed since.
+TEST_P(ProgramSessionEnd, AsksOnceForThatEndAlone)
+{
+    const Session session = GetParam().session;
+    const bool underWork =
+        session == Session::kEndsUnderItsOwnHandler || session == Session::kEndsUnderAnotherProgramsHandler;
     CKWTestTempFolder folder(L"ses");
-    program.Command(kNewReport);
-    ASSERT_EQ(2u, program.ReportFrames().size());
+    const std::wstring report = folder.Path() + L"Sessions.otd";
+    CProgramRun program;
+    if (session == Session::kDoesNotEnd || session == Session::kCalledOffWhileAsked) {
+        ASSERT_TRUE(WriteFileBytes(report, edtest::SectionsReportXml({{L"Sec", {}}})));
+        ASSERT_TRUE(edtest::StartOnReport(program, report));
+    } else {
+        edtest::SetStartPrefs(3, L"");
+        ASSERT_TRUE(program.Start());
+        ASSERT_TRUE(edtest::WaitFor([&] { return program.ReportFrames().size() == 1; }));
+    }
     HWND main = program.Main();
-    {
-        CSentAside query(main, WM_QUERYENDSESSION);
+    HWND tree = CProgramRun::FindById(program.ActiveFrame(), kTree);
+
+    if (session == Session::kEnds) {
+        program.Command(kNewReport);
+        ASSERT_EQ(2u, program.ReportFrames().size());
+        CSentAside query = AskToEndTheSession(program);
         HWND question = WaitForQuestion(program, L"Report1");
         ASSERT_NE(nullptr, question);
         ASSERT_TRUE(Dismiss(question, IDCANCEL));
@@ -454,31 +549,109 @@ TEST_F(ProgramCommands, TheSessionsEndAsksAboutEachReportAndThenEndsTheProgram)
         EXPECT_EQ(nullptr, program.FindDialog()) << program.Shows();
         EXPECT_EQ(2u, program.ReportFrames().size());
     }
-    CSentAside query(main, WM_QUERYENDSESSION);
-    for (const wchar_t* report : {L"Report1", L"Report2"}) {
-        HWND question = WaitForQuestion(program, report);
+    if (session == Session::kDoesNotEnd || session == Session::kCalledOffWhileAsked) {
+        const HTREEITEM section = TreeView_GetChild(tree, TreeView_GetRoot(tree));
+        ASSERT_TRUE(edtest::ClickTreeItem(tree, section));
+    }
+    if (session == Session::kCalledOffWhileAsked) {
+        ASSERT_TRUE(TypeIntoSectionName(tree, L"K"));
+    }
+    if (underWork) {
+        edtest::CPrintPreview preview(program, program.ActiveFrame());
+        ASSERT_TRUE(preview.Open()) << program.Shows();
+        test_support::WriteWindowScreenshot(main, L"editor_session_end_in_preview");
+    }
+
+    CSentAside query = AskToEndTheSession(program);
+    if (session == Session::kEnds) {
+        for (const wchar_t* name : {L"Report1", L"Report2"}) {
+            HWND question = WaitForQuestion(program, name);
+            ASSERT_NE(nullptr, question);
+            ASSERT_TRUE(Dismiss(question, IDYES));
+            HWND saveAs = program.WaitForFileDialog();
+            ASSERT_NE(nullptr, saveAs) << program.Shows();
+            CProgramRun::AnswerFileDialog(saveAs, folder.Path() + name + L".otd");
+        }
+    } else if (session == Session::kCalledOffWhileAsked) {
+        // As the system's own box called off the end while the question showed.
+        HWND question = WaitForQuestion(program, L"Sessions.otd");
         ASSERT_NE(nullptr, question);
+        CSentAside calledOff(main, WM_ENDSESSION, FALSE);
+        ASSERT_TRUE(edtest::WaitFor([&] { return calledOff.Answered(); })) << program.Shows();
         ASSERT_TRUE(Dismiss(question, IDYES));
-        HWND saveAs = program.WaitForFileDialog();
-        ASSERT_NE(nullptr, saveAs) << program.Shows();
-        CProgramRun::AnswerFileDialog(saveAs, folder.Path() + report + L".otd");
+    } else if (underWork) {
+        HWND question = WaitForQuestion(program, L"Report1");
+        ASSERT_NE(nullptr, question);
+        ASSERT_TRUE(Dismiss(question, IDNO));
     }
     ASSERT_TRUE(edtest::WaitFor([&] { return query.Answered(); })) << program.Shows();
     EXPECT_EQ(TRUE, query.Result());
-    for (const wchar_t* report : {L"Report1", L"Report2"}) {
-        const std::string saved = ReadFileBytes(folder.Path() + report + L".otd");
-        EXPECT_NE(std::string::npos, saved.find("<TallierDocument")) << saved.substr(0, 200);
-        KeepForReaders("OT_XML_CHECK_DIR", folder.Path() + report + L".otd",
-                       (std::wstring(L"editor_session_end_") + report + L".xml").c_str());
+    EXPECT_EQ(nullptr, program.FindDialog()) << program.Shows();
+
+    if (session == Session::kEnds) {
+        for (const wchar_t* name : {L"Report1", L"Report2"}) {
+            const std::string saved = ReadFileBytes(folder.Path() + name + L".otd");
+            EXPECT_NE(std::string::npos, saved.find("<TallierDocument")) << saved.substr(0, 200);
+            KeepForReaders("OT_XML_CHECK_DIR", folder.Path() + name + L".otd",
+                           (std::wstring(L"editor_session_end_") + name + L".xml").c_str());
+        }
     }
-    CSentAside end(main, WM_ENDSESSION, TRUE);
-    HWND asked = nullptr;
-    ASSERT_TRUE(edtest::WaitFor([&] { return program.WaitForExit(0) || (asked = program.FindDialog()) != nullptr; }));
-    EXPECT_EQ(nullptr, asked) << testing::PrintToString(CProgramRun::DialogText(asked));
+    if (session == Session::kDoesNotEnd || session == Session::kCalledOffWhileAsked) {
+        // What is typed after the answer is asked about at the program's close.
+        ASSERT_TRUE(edtest::ReadyForKeys(program)) << program.Shows();
+        ASSERT_TRUE(TypeIntoSectionName(tree, L"L"));
+        edtest::PressChord(VK_MENU, VK_F4);
+        HWND question = WaitForQuestion(program, L"Sessions.otd");
+        ASSERT_NE(nullptr, question);
+        ASSERT_TRUE(Dismiss(question, IDYES));
+    } else {
+        const std::wstring prefsKey = std::wstring(edtest::kProgramKey) + L"\\OstraTallier";
+        const std::wstring placementKey = std::wstring(edtest::kWorkspaceKey) + L"\\Tallier\\Settings\\WindowPlacement";
+        std::unique_ptr<edtest::CHeldDdeAnswer> held;
+        if (underWork) {
+            // What the program keeps is written anew by the end itself.
+            ::RegDeleteTreeW(HKEY_CURRENT_USER, edtest::kWorkspaceKey);
+            ::RegDeleteKeyValueW(HKEY_CURRENT_USER, prefsKey.c_str(), L"StartUpMode");
+            ASSERT_FALSE(KeyThere(placementKey));
+            held = std::make_unique<edtest::CHeldDdeAnswer>(main, L"OstraTallier",
+                                                            session == Session::kEndsUnderAnotherProgramsHandler);
+            ASSERT_TRUE(edtest::WaitFor([&] { return held->Holding(); })) << program.Shows();
+        }
+        CSentAside end(main, WM_ENDSESSION, TRUE);
+        if (underWork) {
+            ASSERT_TRUE(edtest::WaitFor([&] { return end.Answered() || program.WaitForExit(0); }));
+            EXPECT_TRUE(held->Holding());
+            EXPECT_FALSE(program.WaitForExit(0)) << "the program ended under its handler at work";
+            EXPECT_EQ(3, KeptValue(prefsKey, L"StartUpMode")) << "the settings written before the end returned";
+            EXPECT_TRUE(KeyThere(placementKey)) << "the layout written before the end returned";
+            held->Release();
+        }
+        HWND asked = nullptr;
+        ASSERT_TRUE(
+            edtest::WaitFor([&] { return program.WaitForExit(0) || (asked = program.FindDialog()) != nullptr; }));
+        EXPECT_EQ(nullptr, asked) << testing::PrintToString(CProgramRun::DialogText(asked));
+    }
     DWORD code = 0;
-    ASSERT_TRUE(program.WaitForExit(0, &code));
+    ASSERT_TRUE(edtest::WaitFor([&] { return program.WaitForExit(0, &code); })) << program.Shows();
     EXPECT_LT(code, 0xC0000000u) << "the program ended on exception 0x" << std::hex << code;
+    if (session == Session::kDoesNotEnd || session == Session::kCalledOffWhileAsked) {
+        const std::string saved = ReadFileBytes(report);
+        EXPECT_NE(std::string::npos, saved.find(session == Session::kDoesNotEnd ? "SecL" : "SecKL"))
+            << saved.substr(0, 2000);
+        KeepForReaders("OT_XML_CHECK_DIR", report,
+                       (L"editor_session_" + std::wstring(GetParam().name, GetParam().name + std::strlen(GetParam().name)) +
+                        L".xml")
+                           .c_str());
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, ProgramSessionEnd,
+    testing::Values(SessionRow{Session::kEnds, "Ends"}, SessionRow{Session::kDoesNotEnd, "DoesNotEnd"},
+                    SessionRow{Session::kCalledOffWhileAsked, "CalledOffWhileAsked"},
+                    SessionRow{Session::kEndsUnderItsOwnHandler, "EndsInPreviewUnderItsOwnHandler"},
+                    SessionRow{Session::kEndsUnderAnotherProgramsHandler, "EndsInPreviewUnderAnotherProgramsHandler"}),
+    [](const testing::TestParamInfo<SessionRow>& info) { return std::string(info.param.name); });
 
 namespace {
 

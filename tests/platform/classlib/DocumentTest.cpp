@@ -374,6 +374,7 @@ struct SentUnderWorkRow {
     const char* name;
     UINT nMessage;
     bool bHandlerOfAnotherThread;
+    bool bChanged;  // the document holds a change
 };
 
 void PrintTo(const SentUnderWorkRow& row, std::ostream* out) { *out << row.name; }
@@ -400,7 +401,8 @@ class DocSessionAnswer : public DocTest, public testing::WithParamInterface<Sess
 // A close or a session's end that another thread sends reaches the window
 // at any look at the message queue, also one a handler at work makes. It
 // never runs under that handler: a close is done once the handler is done;
-// the session's question is refused; the session's end writes at once what
+// the session's question asks nothing, refused where there is something to
+// ask and granted where there is not; the session's end writes at once what
 // the program keeps, since the system may end the process as soon as it
 // returns, and ends the program once the handler is done, asking nothing
 // again.
@@ -411,7 +413,7 @@ TEST_P(DocSentUnderWork, DoesNotRunUnderTheHandler) {
     CDocument* pDoc = app.OpenDocumentFile(strPath);
     ASSERT_NE(nullptr, pDoc);
     app.m_nAnswer = IDNO;
-    if (row.nMessage != WM_CLOSE)
+    if (row.bChanged)
         pDoc->SetModifiedFlag();
     if (row.nMessage == WM_ENDSESSION) {
         EXPECT_EQ(TRUE, MainFrame()->SendMessage(WM_QUERYENDSESSION));
@@ -458,7 +460,7 @@ TEST_P(DocSentUnderWork, DoesNotRunUnderTheHandler) {
     EXPECT_EQ(pMain, pMainUnder);
     EXPECT_EQ(nAsked, app.m_prompts.size()) << "nothing asked under the handler";
     if (row.nMessage == WM_QUERYENDSESSION) {
-        EXPECT_EQ(FALSE, result.load()) << "the session may not end while the handler works";
+        EXPECT_EQ(!row.bChanged, result.load()) << "a change to ask about keeps the session while the handler works";
     }
     if (row.nMessage == WM_ENDSESSION) {
         EXPECT_TRUE(AfxComparePath(strPath, recentUnder.c_str())) << "written before the end returned";
@@ -474,12 +476,13 @@ TEST_P(DocSentUnderWork, DoesNotRunUnderTheHandler) {
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, DocSentUnderWork,
-    testing::Values(SentUnderWorkRow{"CloseUnderAHandlerOfItsOwnThread", WM_CLOSE, false},
-                    SentUnderWorkRow{"CloseUnderAHandlerOfAnotherThreadsMessage", WM_CLOSE, true},
-                    SentUnderWorkRow{"QuestionUnderAHandlerOfItsOwnThread", WM_QUERYENDSESSION, false},
-                    SentUnderWorkRow{"QuestionUnderAHandlerOfAnotherThreadsMessage", WM_QUERYENDSESSION, true},
-                    SentUnderWorkRow{"EndUnderAHandlerOfItsOwnThread", WM_ENDSESSION, false},
-                    SentUnderWorkRow{"EndUnderAHandlerOfAnotherThreadsMessage", WM_ENDSESSION, true}),
+    testing::Values(SentUnderWorkRow{"CloseUnderAHandlerOfItsOwnThread", WM_CLOSE, false, false},
+                    SentUnderWorkRow{"CloseUnderAHandlerOfAnotherThreadsMessage", WM_CLOSE, true, false},
+                    SentUnderWorkRow{"QuestionUnderAHandlerOfItsOwnThread", WM_QUERYENDSESSION, false, true},
+                    SentUnderWorkRow{"QuestionUnderAHandlerOfAnotherThreadsMessage", WM_QUERYENDSESSION, true, true},
+                    SentUnderWorkRow{"NothingToAskUnderAHandler", WM_QUERYENDSESSION, true, false},
+                    SentUnderWorkRow{"EndUnderAHandlerOfItsOwnThread", WM_ENDSESSION, false, true},
+                    SentUnderWorkRow{"EndUnderAHandlerOfAnotherThreadsMessage", WM_ENDSESSION, true, true}),
     [](const testing::TestParamInfo<SentUnderWorkRow>& info) { return std::string(info.param.name); });
 
 // The session's end asks about each modified document as the program's
