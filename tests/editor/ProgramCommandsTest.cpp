@@ -621,7 +621,7 @@ TEST_P(ProgramSessionEnd, AsksOnceForThatEndAlone)
         if (underWork) {
             ASSERT_TRUE(edtest::WaitFor([&] { return end.Answered() || program.WaitForExit(0); }));
             EXPECT_TRUE(held->Holding());
-            EXPECT_FALSE(program.WaitForExit(0)) << "the program ended under its handler at work";
+            EXPECT_TRUE(::IsWindow(main)) << "the program closed under its handler at work";
             EXPECT_EQ(3, KeptValue(prefsKey, L"StartUpMode")) << "the settings written before the end returned";
             EXPECT_TRUE(KeyThere(placementKey)) << "the layout written before the end returned";
             held->Release();

@@ -237,10 +237,14 @@ TEST_F(ProgramByHandGallery, APictureDraggedOntoASectionIsCentredOnThePointerAnd
     const POINT to = edtest::TreeItemPoint(tree, sections.back());
     edtest::PressAndMove(from, to);
     // The drag image is centred on the pointer.
-    // (read over the tree, where nothing else is red)
+    // (read over the tree, where nothing else is red; an image still on its
+    // way to the pointer is waited for, so that only one drawn elsewhere fails)
     const RECT around = treeRect;
     const LONG aroundWidth = around.right - around.left;
     CRect image;
+    const auto acrossPointer = [&] {
+        return image.left < to.x - 10 && image.right > to.x + 10 && image.top < to.y - 10 && image.bottom > to.y + 10;
+    };
     EXPECT_TRUE(edtest::WaitFor([&] {
         edtest::MouseAt({to.x + 1, to.y});
         edtest::MouseAt(to);
@@ -252,8 +256,8 @@ TEST_F(ProgramByHandGallery, APictureDraggedOntoASectionIsCentredOnThePointerAnd
                 const LONG x = around.left + LONG(i) % aroundWidth, y = around.top + LONG(i) / aroundWidth;
                 image |= CRect(x, y, x + 1, y + 1);
             }
-        return image.Width() > 20;
-    })) << "no drag image near the pointer";
+        return image.Width() > 20 && acrossPointer();
+    })) << "no drag image across the pointer";
     test_support::WriteWindowScreenshot(::GetDesktopWindow(), L"editor_program_gallery_drag_image");
     EXPECT_TRUE(image.left < to.x - 10 && image.right > to.x + 10) << "the image is not across the pointer";
     EXPECT_TRUE(image.top < to.y - 10 && image.bottom > to.y + 10) << "the image is not across the pointer";
