@@ -104,6 +104,12 @@ void CPictCollectBar::SavePictCollectBarState(CTalPrefs& prefs)
     prefs.SetGalleryDockSide(side);
 }
 
+BOOL CPictCollectBar::IsVisibleToKeep() const
+{
+    CTalApplication* app = GetTalApp();
+    return CKWDragBar::IsVisibleToKeep() || (app && app->IsGalleryHiddenForPreview());
+}
+
 bool CPictCollectBar::HasStoredState()
 {
     CQMXPWorkspace* workspace = QMXPGetWorkspace();

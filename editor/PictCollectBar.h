@@ -59,6 +59,8 @@ public:
     void Slide(BOOL bShow, BOOL bUseTimer = TRUE) override;
     void RecalcLayout() override;
     void GetMinSize(CSize& size) const override;
+    // Hidden for a print preview, it keeps being shown.
+    BOOL IsVisibleToKeep() const override;
     // The folder list above, as many whole rows as fit in half the client
     // height (one to ten, none without folders), shrunk until a row of
     // thumbnails fits below; the view below it.

@@ -80,6 +80,8 @@ public:
                                UINT& flags) override;
     void GetSplashInfo(UINT& first, UINT& bitmapId) override;
     void PrintPreviewHook(CFrameWnd* frame, bool ending) override;
+    // A print preview hid the gallery, which it shows again when it ends.
+    bool IsGalleryHiddenForPreview() const { return m_galleryWasVisible != 0; }
     CString GetHelpFolder() override;
     UINT GetAboutBitmapId() override { return 135; }
     void ShowImageProperties() override;
@@ -197,7 +199,8 @@ private:
     CString m_wizardText;
     CPictCollectBar* MakePictCollectBar(CFrameWnd* frame);
 
-    // The gallery's visibility before a print preview hid it.
+    // The gallery's visibility before a print preview hid it, while the
+    // preview shows.
     uint8_t m_galleryWasVisible = 0;
     CPictCollectBar* m_pictCollectBar = nullptr;
 };

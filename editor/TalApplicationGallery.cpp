@@ -85,6 +85,7 @@ void CTalApplication::PrintPreviewHook(CFrameWnd*, bool ending)
         m_galleryWasVisible = bar->IsBarVisible() ? 1 : 0;
         bar->HideBar();
     } else if (m_galleryWasVisible) {
+        m_galleryWasVisible = 0;
         bar->ShowBar();
     }
 }

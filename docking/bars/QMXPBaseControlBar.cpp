@@ -261,11 +261,13 @@ BOOL CQMXPBaseControlBar::LoadState(LPCWSTR lpszProfileName, UINT uiID, int nInd
     return TRUE;
 }
 
+BOOL CQMXPBaseControlBar::IsVisibleToKeep() const { return IsVisible(); }
+
 BOOL CQMXPBaseControlBar::SaveState(LPCWSTR lpszProfileName, UINT uiID, int nIndex) {
     CQMXPRegistrySP regSP;
     CQMXPRegistry* pReg = regSP.Create(FALSE, FALSE);
     if (pReg->CreateKey(StateKey(lpszProfileName, uiID, nIndex)))
-        pReg->Write(kIsVisible, static_cast<DWORD>(IsVisible()));
+        pReg->Write(kIsVisible, static_cast<DWORD>(IsVisibleToKeep()));
     return TRUE;
 }
 

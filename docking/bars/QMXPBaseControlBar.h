@@ -44,6 +44,9 @@ public:
     virtual BOOL DocksToFrameEdge() const;
     // As the layout sees it: the recent state while the library restores.
     virtual BOOL IsVisible() const;
+    // The visibility the saved layout keeps: the bar's own, here. A bar a
+    // step hid for a while (a print preview) keeps the one it goes back to.
+    virtual BOOL IsVisibleToKeep() const;
     virtual BOOL IsInsertTarget() const;
     virtual BOOL CanAcceptBar(const CQMXPBaseControlBar* pBar) const;
     virtual BOOL CanBeDocked(CQMXPBaseControlBar* pDockBar) const;

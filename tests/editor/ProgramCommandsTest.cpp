@@ -525,14 +525,24 @@ TEST_P(ProgramSessionEnd, AsksOnceForThatEndAlone)
         session == Session::kEndsUnderItsOwnHandler || session == Session::kEndsUnderAnotherProgramsHandler;
     CKWTestTempFolder folder(L"ses");
     const std::wstring report = folder.Path() + L"Sessions.otd";
+    const std::wstring gallery = folder.Path().substr(0, folder.Path().size() - 1);
     CProgramRun program;
     if (session == Session::kDoesNotEnd || session == Session::kCalledOffWhileAsked) {
         ASSERT_TRUE(WriteFileBytes(report, edtest::SectionsReportXml({{L"Sec", {}}})));
         ASSERT_TRUE(edtest::StartOnReport(program, report));
     } else {
         edtest::SetStartPrefs(3, L"");
+        if (underWork) {
+            // The gallery shows: the print preview hides it for a while.
+            ASSERT_TRUE(WriteFileBytes(folder.Path() + L"a.jpg",
+                                       testpictures::EncodeJpeg(testpictures::PhotoPixels(80, 60, 5), 80, 60)));
+            edtest::SetGalleryPrefs(59421, false, gallery);  // docked at the right
+        }
         ASSERT_TRUE(program.Start());
         ASSERT_TRUE(edtest::WaitFor([&] { return program.ReportFrames().size() == 1; }));
+        if (underWork) {
+            ASSERT_TRUE(program.AddGalleryFolder(gallery));
+        }
     }
     HWND main = program.Main();
     HWND tree = CProgramRun::FindById(program.ActiveFrame(), kTree);
@@ -606,7 +616,9 @@ TEST_P(ProgramSessionEnd, AsksOnceForThatEndAlone)
         ASSERT_TRUE(Dismiss(question, IDYES));
     } else {
         const std::wstring prefsKey = std::wstring(edtest::kProgramKey) + L"\\OstraTallier";
-        const std::wstring placementKey = std::wstring(edtest::kWorkspaceKey) + L"\\Tallier\\Settings\\WindowPlacement";
+        const std::wstring settingsKey = std::wstring(edtest::kWorkspaceKey) + L"\\Tallier\\Settings\\";
+        const std::wstring placementKey = settingsKey + L"WindowPlacement";
+        const std::wstring galleryKey = settingsKey + L"QMXPBaseControlBar-5971";
         std::unique_ptr<edtest::CHeldDdeAnswer> held;
         if (underWork) {
             // What the program keeps is written anew by the end itself.
@@ -624,6 +636,7 @@ TEST_P(ProgramSessionEnd, AsksOnceForThatEndAlone)
             EXPECT_TRUE(::IsWindow(main)) << "the program closed under its handler at work";
             EXPECT_EQ(3, KeptValue(prefsKey, L"StartUpMode")) << "the settings written before the end returned";
             EXPECT_TRUE(KeyThere(placementKey)) << "the layout written before the end returned";
+            EXPECT_EQ(1, KeptValue(galleryKey, L"IsVisible")) << "the gallery the preview hid is kept shown";
             held->Release();
         }
         HWND asked = nullptr;
