@@ -14,6 +14,7 @@
 #include "docking/frames/QMXPFrameLayout.h"
 #include "docking/frames/QMXPFrameWnd.h"
 #include "docking/frames/QMXPMDIChildWnd.h"
+#include "tests/support/RegistryValues.h"
 #include "docking/frames/QMXPMDIFrameWnd.h"
 #include "docking/frames/QMXPOleFrames.h"
 #include "docking/frames/QMXPPrintPreviewView.h"
@@ -75,19 +76,10 @@ protected:
     void PostLoadState() override { Record(L"postload"); }
 };
 
-bool KeyExists(const std::wstring& key) {
-    HKEY hKey = nullptr;
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
-        return false;
-    ::RegCloseKey(hKey);
-    return true;
-}
+bool KeyExists(const std::wstring& key) { return test_support::KeyExists(HKEY_CURRENT_USER, key); }
 
 DWORD DwordValue(const std::wstring& key, const wchar_t* name) {
-    DWORD value = 0xFFFFFFFF;
-    DWORD size = sizeof(value);
-    ::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_REG_DWORD, nullptr, &value, &size);
-    return value;
+    return test_support::CurrentUserDword(key, name, 0xFFFFFFFF);
 }
 
 TEST(WorkspaceTest, SectionPathsLieBelowTheApplicationsKey) {

@@ -12,6 +12,7 @@
 #include "tests/framework/KWTestFiles.h"
 #include "tests/support/TestJpegs.h"
 #include "tests/support/KeepForReaders.h"
+#include "tests/support/RegistryValues.h"
 #include "tests/support/WindowPixels.h"
 #include "tests/support/WindowScreenshot.h"
 
@@ -456,26 +457,6 @@ void PrintTo(const SessionRow& row, std::ostream* out) { *out << row.name; }
 
 class ProgramSessionEnd : public testing::TestWithParam<SessionRow> {};
 
-// A value the program keeps under HKEY_CURRENT_USER; -1 when it is not there.
-long long KeptValue(const std::wstring& key, const wchar_t* name)
-{
-    DWORD value = 0;
-    DWORD size = sizeof(value);
-    return ::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_REG_DWORD, nullptr, &value, &size) ==
-                   ERROR_SUCCESS
-               ? value
-               : -1;
-}
-
-bool KeyThere(const std::wstring& key)
-{
-    HKEY opened = nullptr;
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
-        return false;
-    ::RegCloseKey(opened);
-    return true;
-}
-
 // The session's question sent as the system sends it, and again while the
 // program refuses it at once without asking: it was at work on something
 // (an idle update whose clipboard look waits on another program) and had a
@@ -624,7 +605,7 @@ TEST_P(ProgramSessionEnd, AsksOnceForThatEndAlone)
             // What the program keeps is written anew by the end itself.
             ::RegDeleteTreeW(HKEY_CURRENT_USER, edtest::kWorkspaceKey);
             ::RegDeleteKeyValueW(HKEY_CURRENT_USER, prefsKey.c_str(), L"StartUpMode");
-            ASSERT_FALSE(KeyThere(placementKey));
+            ASSERT_FALSE(test_support::KeyExists(HKEY_CURRENT_USER, placementKey));
             held = std::make_unique<edtest::CHeldDdeAnswer>(main, L"OstraTallier",
                                                             session == Session::kEndsUnderAnotherProgramsHandler);
             ASSERT_TRUE(edtest::WaitFor([&] { return held->Holding(); })) << program.Shows();
@@ -634,9 +615,9 @@ TEST_P(ProgramSessionEnd, AsksOnceForThatEndAlone)
             ASSERT_TRUE(edtest::WaitFor([&] { return end.Answered() || program.WaitForExit(0); }));
             EXPECT_TRUE(held->Holding());
             EXPECT_TRUE(::IsWindow(main)) << "the program closed under its handler at work";
-            EXPECT_EQ(3, KeptValue(prefsKey, L"StartUpMode")) << "the settings written before the end returned";
-            EXPECT_TRUE(KeyThere(placementKey)) << "the layout written before the end returned";
-            EXPECT_EQ(1, KeptValue(galleryKey, L"IsVisible")) << "the gallery the preview hid is kept shown";
+            EXPECT_EQ(3u, test_support::CurrentUserDword(prefsKey, L"StartUpMode", 0)) << "the settings written before the end returned";
+            EXPECT_TRUE(test_support::KeyExists(HKEY_CURRENT_USER, placementKey)) << "the layout written before the end returned";
+            EXPECT_EQ(1u, test_support::CurrentUserDword(galleryKey, L"IsVisible", 0)) << "the gallery the preview hid is kept shown";
             held->Release();
         }
         HWND asked = nullptr;

@@ -4,6 +4,7 @@
 #include "ProgramRun.h"
 
 #include "tests/framework/KWTestFiles.h"
+#include "tests/support/RegistryValues.h"
 #include "tests/support/WindowScreenshot.h"
 
 #include <commctrl.h>
@@ -247,14 +248,7 @@ std::wstring ClassesRootValue(const std::wstring& key, const wchar_t* name = nul
     return value;
 }
 
-bool ClassesRootKeyExists(const std::wstring& key)
-{
-    HKEY handle = nullptr;
-    if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
-        return false;
-    ::RegCloseKey(handle);
-    return true;
-}
+bool ClassesRootKeyExists(const std::wstring& key) { return test_support::KeyExists(HKEY_CLASSES_ROOT, key); }
 
 }  // namespace
 

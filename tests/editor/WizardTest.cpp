@@ -7,6 +7,7 @@
 #include "editor/StructedWizardPage1.h"
 #include "framework/KWSystemInfo.h"
 #include "tests/framework/KWTestFiles.h"
+#include "tests/support/RegistryValues.h"
 #include "tests/support/WindowScreenshot.h"
 
 #include <commctrl.h>
@@ -37,10 +38,7 @@ void SetTemplateList(const std::vector<std::wstring>& paths)
 
 DWORD StoredStartUpMode()
 {
-    DWORD mode = 99;
-    DWORD bytes = sizeof(mode);
-    ::RegGetValueW(HKEY_CURRENT_USER, kProgramPrefsKey, L"StartUpMode", RRF_RT_REG_DWORD, nullptr, &mode, &bytes);
-    return mode;
+    return test_support::CurrentUserDword(kProgramPrefsKey, L"StartUpMode", 99);
 }
 
 // A report template whose heading "Report" holds the sections of the body

@@ -8,12 +8,14 @@
 #include "appwindows/KWAccessors.h"
 #include "appwindows/KWSplashScreen.h"
 #include "appwindows/KWStatusBar.h"
+#include "tests/support/RegistryValues.h"
 
 #include <gtest/gtest.h>
 
 #include <dde.h>
 
 using namespace kwapp;
+using test_support::KeyExists;
 
 namespace {
 
@@ -58,15 +60,6 @@ void Execute(HWND frame, HWND client, const void* bytes, size_t size)
 void Execute(HWND frame, HWND client, const std::wstring& command)
 {
     Execute(frame, client, command.c_str(), (command.size() + 1) * sizeof(wchar_t));
-}
-
-bool KeyExists(HKEY root, const std::wstring& key)
-{
-    HKEY opened = nullptr;
-    if (::RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
-        return false;
-    ::RegCloseKey(opened);
-    return true;
 }
 
 std::vector<std::wstring> StatusPaneTexts()
