@@ -128,7 +128,8 @@ BOOL CFrameWnd::OnQueryEndSession() {
         return pState->m_bSessionAnswered;
     }
     // Asked as the program's close asks; Cancel keeps the session and every
-    // document open.
+    // document open. A WM_ENDSESSION that came while the questions showed
+    // (the system's own box called the end off) leaves the answer for no end.
     const unsigned nEnds = pState->m_nSessionEnds;
     const BOOL bEnd = pApp->SaveAllModified();
     pState->m_bSessionAnswered = bEnd && nEnds == pState->m_nSessionEnds;
