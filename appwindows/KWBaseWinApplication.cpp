@@ -106,6 +106,9 @@ int CKWBaseWinApplication::ExitInstance()
 
 void CKWBaseWinApplication::SaveExitSettings()
 {
+    // Every end of the program writes it, also one whose process the
+    // session's end ends before ExitInstance can run.
+    RegisterShellFileTypes();
     if (m_startedUp)
         SaveSettings();
     CWinApp::SaveExitSettings();

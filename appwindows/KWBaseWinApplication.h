@@ -31,8 +31,9 @@ public:
     // start that ended before its main frame and settings were made writes
     // none of it and answers kStartFailedExitCode.
     int ExitInstance() override;
-    // The settings the end writes (the application's own, then the class
-    // library's), when the start read them.
+    // What the end writes: the shell registration again, then the settings
+    // (the application's own, then the class library's) when the start read
+    // them.
     void SaveExitSettings() override;
 
     // The exit code of a start that could not make its main window (where

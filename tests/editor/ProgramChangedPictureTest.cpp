@@ -344,11 +344,10 @@ TEST(ProgramChangedPicture, APictureShownAgainIsShownAsItsFileNowIs)
     const auto panelButton = [&](int id) {  // of the report in front
         return CProgramRun::FindById(CProgramRun::SectionPanelOf(program.ActiveFrame()), id);
     };
-    // The tree of the report in front takes the focus (back): the focused
-    // list blends its selected item.
+    // The tree of the report in front takes the focus (back) by a click that
+    // changes nothing in it: the focused list blends its selected item.
     const auto focusTree = [&] {
-        HWND tree = CProgramRun::FindById(program.ActiveFrame(), edtest::kTree);
-        ASSERT_TRUE(edtest::ClickTreeItem(tree, TreeView_GetSelection(tree)));
+        ASSERT_TRUE(edtest::FocusTreeByClick(CProgramRun::FindById(program.ActiveFrame(), edtest::kTree)));
     };
     constexpr COLORREF kOthers = RGB(230, 200, 0);
     for (const auto& row : rows) {

@@ -446,6 +446,7 @@ enum class Session {
     kCalledOffWhileAsked,          // WM_ENDSESSION(FALSE) while the question shows, Yes; renamed, Alt+F4
     kEndsUnderItsOwnHandler,       // a print preview up; the end arrives under a handler at work
     kEndsUnderAnotherProgramsHandler,  // the same, under a handler of another program's message
+    kEndedAsItsEndReturns,         // No to the report; the process ended as WM_ENDSESSION returns
 };
 
 struct SessionRow {
@@ -496,7 +497,10 @@ bool TypeIntoSectionName(HWND tree, const wchar_t* typed)
 // preview up and when it arrives while a handler of the program is at work
 // (one of its own messages, or one answering another program's), where
 // what the program keeps is written before the end returns and the program
-// ends once the handler is done. A session that does not end, or whose end
+// ends once the handler is done. What its exit writes (the settings, the
+// tool bars' version, the shell registration) is written before the end
+// returns also where the system ends the process then, as Wine's own
+// session's end does. A session that does not end, or whose end
 // is called off while its question shows, leaves the program's next close
 // asking about what was typed since.
 TEST_P(ProgramSessionEnd, AsksOnceForThatEndAlone)
@@ -570,7 +574,7 @@ TEST_P(ProgramSessionEnd, AsksOnceForThatEndAlone)
         CSentAside calledOff(main, WM_ENDSESSION, FALSE);
         ASSERT_TRUE(edtest::WaitFor([&] { return calledOff.Answered(); })) << program.Shows();
         ASSERT_TRUE(Dismiss(question, IDYES));
-    } else if (underWork) {
+    } else if (underWork || session == Session::kEndedAsItsEndReturns) {
         HWND question = WaitForQuestion(program, L"Report1");
         ASSERT_NE(nullptr, question);
         ASSERT_TRUE(Dismiss(question, IDNO));
@@ -601,11 +605,24 @@ TEST_P(ProgramSessionEnd, AsksOnceForThatEndAlone)
         const std::wstring placementKey = settingsKey + L"WindowPlacement";
         const std::wstring galleryKey = settingsKey + L"QMXPBaseControlBar-5971";
         std::unique_ptr<edtest::CHeldDdeAnswer> held;
-        if (underWork) {
+        const bool endedAsItReturns = session == Session::kEndedAsItsEndReturns;
+        if (underWork || endedAsItReturns) {
             // What the program keeps is written anew by the end itself.
             ::RegDeleteTreeW(HKEY_CURRENT_USER, edtest::kWorkspaceKey);
             ::RegDeleteKeyValueW(HKEY_CURRENT_USER, prefsKey.c_str(), L"StartUpMode");
             ASSERT_FALSE(test_support::KeyExists(HKEY_CURRENT_USER, placementKey));
+        }
+        // Another program's DDE service, which the shell registration takes away.
+        const std::wstring otherService = L"OstraTallier.Document\\shell\\open\\ddeexec\\Application";
+        std::unique_ptr<edtest::CProgramHook> endsProcess;
+        if (endedAsItReturns) {
+            HKEY key = nullptr;
+            ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyW(HKEY_CLASSES_ROOT, otherService.c_str(), &key));
+            ::RegCloseKey(key);
+            endsProcess = std::make_unique<edtest::CProgramHook>("InstallEndAsTheSessionEnds");
+            ASSERT_TRUE(endsProcess->Installed()) << "program_hooks.dll is built beside the tests";
+        }
+        if (underWork) {
             held = std::make_unique<edtest::CHeldDdeAnswer>(main, L"OstraTallier",
                                                             session == Session::kEndsUnderAnotherProgramsHandler);
             ASSERT_TRUE(edtest::WaitFor([&] { return held->Holding(); })) << program.Shows();
@@ -624,6 +641,14 @@ TEST_P(ProgramSessionEnd, AsksOnceForThatEndAlone)
         ASSERT_TRUE(
             edtest::WaitFor([&] { return program.WaitForExit(0) || (asked = program.FindDialog()) != nullptr; }));
         EXPECT_EQ(nullptr, asked) << testing::PrintToString(CProgramRun::DialogText(asked));
+        if (endedAsItReturns) {
+            EXPECT_EQ(3u, test_support::CurrentUserDword(prefsKey, L"StartUpMode", 0)) << "the settings";
+            EXPECT_TRUE(test_support::KeyExists(HKEY_CURRENT_USER, placementKey)) << "the layout";
+            EXPECT_EQ(0u, test_support::CurrentUserDword(settingsKey.substr(0, settingsKey.size() - 1),
+                                                         L"ToolBars Settings Version", 1))
+                << "the tool bars' version";
+            EXPECT_FALSE(test_support::KeyExists(HKEY_CLASSES_ROOT, otherService)) << "the shell registration";
+        }
     }
     DWORD code = 0;
     ASSERT_TRUE(edtest::WaitFor([&] { return program.WaitForExit(0, &code); })) << program.Shows();
@@ -644,7 +669,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SessionRow{Session::kEnds, "Ends"}, SessionRow{Session::kDoesNotEnd, "DoesNotEnd"},
                     SessionRow{Session::kCalledOffWhileAsked, "CalledOffWhileAsked"},
                     SessionRow{Session::kEndsUnderItsOwnHandler, "EndsInPreviewUnderItsOwnHandler"},
-                    SessionRow{Session::kEndsUnderAnotherProgramsHandler, "EndsInPreviewUnderAnotherProgramsHandler"}),
+                    SessionRow{Session::kEndsUnderAnotherProgramsHandler, "EndsInPreviewUnderAnotherProgramsHandler"},
+                    SessionRow{Session::kEndedAsItsEndReturns, "EndedAsItsEndReturns"}),
     [](const testing::TestParamInfo<SessionRow>& info) { return std::string(info.param.name); });
 
 namespace {

@@ -96,13 +96,20 @@ inline void LetGoHeld()
         MouseAt(at, MOUSEEVENTF_LEFTUP, 0);
 }
 
-// The label of a tree item of another process, in the tree's client coordinates.
-inline RECT TreeItemLabel(HWND tree, LPARAM item)
+// A tree item of another process, in the tree's client coordinates: its
+// label, or its whole row.
+inline RECT TreeItemRect(HWND tree, LPARAM item, bool labelOnly)
 {
     CRemote remote(tree, sizeof(RECT));
     // TVM_GETITEMRECT reads the item from the rectangle it is given.
-    ::SendMessageW(tree, TVM_GETITEMRECT, TRUE, remote.Put(item));
+    ::SendMessageW(tree, TVM_GETITEMRECT, labelOnly, remote.Put(item));
     return remote.Get<RECT>();
+}
+
+// The label of a tree item of another process, in the tree's client coordinates.
+inline RECT TreeItemLabel(HWND tree, LPARAM item)
+{
+    return TreeItemRect(tree, item, true);
 }
 
 // The middle of a tree item's label on the screen.

@@ -146,6 +146,19 @@ bool Answers(HWND window, DWORD timeoutMs)
     return ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, StretchedByLoad(timeoutMs), &answer) != 0;
 }
 
+CProgramHook::CProgramHook(const char* installer)
+{
+    HMODULE library = ::LoadLibraryW(BesideTests(L"program_hooks.dll").c_str());
+    if (FARPROC install = library ? ::GetProcAddress(library, installer) : nullptr)
+        m_hook = reinterpret_cast<HHOOK>(install());
+}
+
+CProgramHook::~CProgramHook()
+{
+    if (m_hook)
+        ::UnhookWindowsHookEx(m_hook);
+}
+
 CProgramRun::~CProgramRun()
 {
     if (!m_process.hProcess)

@@ -44,6 +44,22 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = kProgramWaitMs
 // answers nothing.
 bool Answers(HWND window, DWORD timeoutMs = kProgramWaitMs);
 
+// A hook of the desktop from the tests' hook library beside them
+// (program_hooks.dll), which the system loads into the program; removed
+// with this object. Installed is false when the library or its installer is
+// missing.
+class CProgramHook {
+public:
+    explicit CProgramHook(const char* installer);
+    ~CProgramHook();
+    CProgramHook(const CProgramHook&) = delete;
+    CProgramHook& operator=(const CProgramHook&) = delete;
+    bool Installed() const { return m_hook != nullptr; }
+
+private:
+    HHOOK m_hook = nullptr;
+};
+
 class CProgramRun {
 public:
     CProgramRun() = default;

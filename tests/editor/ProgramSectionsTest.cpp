@@ -2,6 +2,7 @@
 // sections clicked in the section tree and their pictures in the image
 // panel, a transparent picture shown there, and a section dragged within the
 // tree.
+#include "ListPictures.h"
 #include "ProgramIds.h"
 #include "ProgramInput.h"
 #include "ProgramRealInput.h"
@@ -389,8 +390,10 @@ TEST(ProgramSections, APictureLeftOutOfTheReportShowsFadedInThePanelAndAgainAsIt
     };
     int shownDarkest = 0;
     ASSERT_TRUE(edtest::WaitFor([&] { return (shownDarkest = darkest()) < 200; })) << shownDarkest;
-    // The thumbnail clicked (selected), then "Show In Report" taken off with its button.
-    const POINT item = edtest::CentreOf(edtest::AskRemote<RECT>(shown.list, LVM_GETITEMRECT, 0));
+    // The thumbnail clicked (selected) on its picture, where a click on a
+    // selected item begins no editing of its title, then "Show In Report"
+    // taken off with its button.
+    const POINT item = edtest::CentreOf(edtest::ListIconRect(shown.list, 0));
     edtest::ApproachAndClick(edtest::OnScreen(shown.list, item));
     ASSERT_TRUE(edtest::WaitFor([&] {
         return ::SendMessageW(shown.list, LVM_GETITEMSTATE, 0, LVIS_SELECTED) == LVIS_SELECTED;

@@ -10,8 +10,6 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <memory>
-
 using edtest::CProgramRun;
 
 namespace {
@@ -81,11 +79,8 @@ TEST(ProgramStart, EmptyReportModeShowsToolBarsStatusPanesAndOneReportWithItsPan
 TEST(ProgramStart, ASplashThatCannotBeMadeIsLeftOutAndTheMainWindowWorks)
 {
     HANDLE refused = ::CreateEventW(nullptr, TRUE, FALSE, L"OtSplashRefused");
-    HMODULE library = ::LoadLibraryW(edtest::BesideTests(L"splash_refusal.dll").c_str());
-    FARPROC install = library ? ::GetProcAddress(library, "InstallSplashRefusal") : nullptr;
-    ASSERT_NE(nullptr, install) << "splash_refusal.dll is built beside the tests";
-    std::unique_ptr<HHOOK__, decltype(&::UnhookWindowsHookEx)> hook(reinterpret_cast<HHOOK>(install()),
-                                                                     ::UnhookWindowsHookEx);
+    const edtest::CProgramHook hook("InstallSplashRefusal");
+    ASSERT_TRUE(hook.Installed()) << "program_hooks.dll is built beside the tests";
     edtest::SetStartPrefs(3, L"");
     CProgramRun program;
     ASSERT_TRUE(program.Start());

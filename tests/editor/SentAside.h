@@ -4,13 +4,17 @@
 // sends it, the test going on while the program holds it; and a DDE
 // conversation whose answer the other program holds, keeping the program's
 // handler at work meanwhile.
+#include "ProgramRun.h"
+#include "tests/support/AsideThread.h"
+
 #include <windows.h>
 #include <dde.h>
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace edtest {
 
@@ -21,10 +25,12 @@ public:
         // The thread keeps the state it writes: it may outlive this object
         // while a program that never answers holds it.
         std::shared_ptr<State> state = m_state;
-        std::thread([state, window, message, wParam] {
+        const test_support::CAsideThread sender([state, window, message, wParam] {
             state->result = ::SendMessageW(window, message, wParam, 0);
             state->answered = true;
-        }).detach();
+        });
+        if (!sender.Started())
+            ADD_FAILURE() << "message 0x" << std::hex << message << " was not sent: no thread could be made to send it";
     }
     bool Answered() const { return m_state->answered; }
     LRESULT Result() const { return m_state->result; }
@@ -45,10 +51,8 @@ private:
 // message from the program's own queue).
 class CHeldDdeAnswer {
 public:
-    CHeldDdeAnswer(HWND server, const wchar_t* service, bool sent) : m_state(std::make_shared<State>())
-    {
-        std::shared_ptr<State> state = m_state;
-        m_thread = std::thread([state, server, service = std::wstring(service), sent] {
+    CHeldDdeAnswer(HWND server, const wchar_t* service, bool sent)
+        : m_state(std::make_shared<State>()), m_thread([state = m_state, server, service = std::wstring(service), sent] {
             WNDCLASSW wc = {};
             wc.lpfnWndProc = WndProc;
             wc.hInstance = ::GetModuleHandleW(nullptr);
@@ -76,12 +80,18 @@ public:
             if (state->partner)
                 ::PostMessageW(state->partner, WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(client), 0);
             ::DestroyWindow(client);
-        });
+        })
+    {
+        if (!m_thread.Started())
+            ADD_FAILURE() << "the DDE conversation was not opened: no thread could be made for it";
     }
+    // The conversation ends once the program's handler has its answer; one
+    // the program never took (its handler stuck) fails the test and is let go.
     ~CHeldDdeAnswer()
     {
         Release();
-        m_thread.join();
+        if (m_thread.Started() && !m_thread.Ended(StretchedByLoad(kProgramWaitMs)))
+            ADD_FAILURE() << "the DDE conversation did not end: the program never took its opening or its answer";
     }
     CHeldDdeAnswer(const CHeldDdeAnswer&) = delete;
     CHeldDdeAnswer& operator=(const CHeldDdeAnswer&) = delete;
@@ -120,7 +130,7 @@ private:
     }
 
     std::shared_ptr<State> m_state;
-    std::thread m_thread;
+    test_support::CAsideThread m_thread;
 };
 
 }  // namespace edtest

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace edtest {
 
@@ -230,12 +231,78 @@ inline bool ClickBarCommand(HWND bar, UINT command)
     return index >= 0 && ClickBarItem(bar, index);
 }
 
+// The keyboard's focus in the thread of the window.
+inline HWND FocusIn(HWND window)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info);
+    return info.hwndFocus;
+}
+
+// A point of the tree (on the screen) where a click gives it the keyboard's
+// focus and does nothing else: on the row of its selected item right of the
+// label, else below its last item, as the tree's own hit test tells. A click
+// on the label of the selected item begins the editing of its name once the
+// double-click time has passed with no second click; one on an item's icon
+// may select or drag it, one on its button folds it. The point lies further
+// from the label than a double click's reach. False when the tree shows no
+// such place.
+inline bool TreeFocusPoint(HWND tree, POINT& at)
+{
+    RECT client = {};
+    ::GetClientRect(tree, &client);
+    const int reach = ::GetSystemMetrics(SM_CXDOUBLECLK) + 2;
+    std::vector<POINT> places;
+    if (const LPARAM selected = ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)) {
+        const RECT label = TreeItemLabel(tree, selected);
+        if (label.right + 2 * reach < client.right)
+            places.push_back({(label.right + client.right) / 2, (label.top + label.bottom) / 2});
+    }
+    if (const LPARAM last = ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_LASTVISIBLE, 0)) {
+        const RECT row = TreeItemRect(tree, last, false);
+        if (row.bottom + 2 * reach < client.bottom)
+            places.push_back({(client.left + client.right) / 2, (row.bottom + client.bottom) / 2});
+    }
+    for (POINT place : places) {
+        CRemote remote(tree, sizeof(TVHITTESTINFO));
+        TVHITTESTINFO hit = {};
+        hit.pt = place;
+        ::SendMessageW(tree, TVM_HITTEST, 0, remote.Put(hit));
+        const UINT flags = remote.Get<TVHITTESTINFO>().flags;
+        if (::PtInRect(&client, place) && (flags & (TVHT_ONITEMRIGHT | TVHT_NOWHERE)) &&
+            !(flags & (TVHT_ONITEM | TVHT_ONITEMBUTTON))) {
+            at = place;
+            ::ClientToScreen(tree, &at);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A click that gives the tree the keyboard's focus and changes nothing in it
+// (TreeFocusPoint), once the tree can take it; true once it has the focus.
+inline bool FocusTreeByClick(HWND tree)
+{
+    POINT at = {};
+    if (!TreeFocusPoint(tree, at)) {
+        std::fprintf(stderr, "The tree shows no place where a click only gives it the focus\n");
+        return false;
+    }
+    ReadyForClick(tree, at);
+    ClickAt(at);
+    return WaitFor([&] { return FocusIn(tree) == tree; });
+}
+
 // A click on the tree item once the tree can take it; true once the tree has
 // selected it. A click its program took without selecting it was lost on its
-// way, and is given again (only then: a second click on the selected item
-// would start editing its name).
+// way, and is given again. An item selected already is not clicked on its
+// label, where the click would begin the editing of its name: the tree only
+// takes the focus (FocusTreeByClick).
 inline bool ClickTreeItem(HWND tree, HTREEITEM item)
 {
+    if (TreeView_GetSelection(tree) == item)
+        return FocusTreeByClick(tree) && TreeView_GetSelection(tree) == item;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const POINT at = TreeItemPoint(tree, reinterpret_cast<LPARAM>(item));
         ReadyForClick(tree, at);
@@ -244,15 +311,6 @@ inline bool ClickTreeItem(HWND tree, HTREEITEM item)
             break;
     }
     return WaitFor([&] { return TreeView_GetSelection(tree) == item; });
-}
-
-// The keyboard's focus in the thread of the window.
-inline HWND FocusIn(HWND window)
-{
-    GUITHREADINFO info = {};
-    info.cbSize = sizeof(info);
-    ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info);
-    return info.hwndFocus;
 }
 
 // True once the program's main window is in front and enabled, no dialog or
