@@ -79,8 +79,7 @@ TEST_F(ProgramByHand, ViewSectionTreeOffAndOnKeepsTheCurrentSection)
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
         // The report's sub-section chosen by a click on its label.
-        edtest::ApproachAndClick(edtest::TreeItemPoint(tree, chosen));
-        ASSERT_TRUE(edtest::WaitFor([&] { return current() == chosen; }));
+        ASSERT_TRUE(edtest::ClickTreeItem(tree, reinterpret_cast<HTREEITEM>(chosen)));
         if (way.fromNote) {
             edtest::ApproachAndClick(edtest::OnScreen(panel, {30, 20}));
             ASSERT_TRUE(edtest::WaitFor([&] { return edtest::FocusIn(panel) == panel; }));
@@ -122,8 +121,8 @@ TEST_F(ProgramByHand, ViewSectionTreeOffAndOnKeepsTheCurrentSection)
             return test_support::Capture(::GetParent(panel), false) == shown;
         })) << "the text pane shows another section's note";
         test_support::WriteWindowScreenshot(program.Main(), L"editor_program_section_tree_back");
-        // The root chosen again for the next way.
-        edtest::ApproachAndClick(edtest::TreeItemPoint(tree, root));
-        ASSERT_TRUE(edtest::WaitFor([&] { return current() == root; }));
+        // The root chosen again for the next way (the keys held chose it:
+        // the tree then only takes the focus, and begins no renaming).
+        ASSERT_TRUE(edtest::ClickTreeItem(tree, reinterpret_cast<HTREEITEM>(root)));
     }
 }

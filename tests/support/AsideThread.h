@@ -7,12 +7,13 @@
 //
 // Not std::thread: the C++ library's threads here are winpthreads', whose
 // detach of a thread that has just ended hands the thread's record back to
-// its pool while the ending thread's own clean-up still holds it. The next
-// thread made takes that record, the clean-up then hands it back again under
-// that thread, and the pool gives it to two threads at once: a thread joined
-// later found its handle gone and the join ended the test program on
-// std::system_error ("No such process"), and a sender made meanwhile ran the
-// other thread's work, so that its message was never sent.
+// its pool while the ending thread's own clean-up still writes it (marks it
+// ended). The next thread made takes that record, its detach takes it for
+// ended and hands it back while it runs, and it hands it back again as it
+// ends: the pool then gives one record to two threads. A thread joined later
+// found its handle gone, and the join ended the test program on
+// std::system_error ("No such process"); a sender made meanwhile ran the
+// other one's work, and its own message was never sent.
 #include <windows.h>
 #include <process.h>
 
