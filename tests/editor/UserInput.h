@@ -296,15 +296,18 @@ inline bool FocusTreeByClick(HWND tree)
 
 // A click on the tree item once the tree can take it; true once the tree has
 // selected it. A click its program took without selecting it was lost on its
-// way, and is given again. An item selected already is not clicked on its
-// label, where the click would begin the editing of its name: the tree only
-// takes the focus (FocusTreeByClick).
+// way, and is given again, beside the one before by more than a double
+// click's reach, so that the two make no double click. An item selected
+// already is not clicked on its label, where the click would begin the
+// editing of its name: the tree only takes the focus (FocusTreeByClick).
 inline bool ClickTreeItem(HWND tree, HTREEITEM item)
 {
     if (TreeView_GetSelection(tree) == item)
         return FocusTreeByClick(tree) && TreeView_GetSelection(tree) == item;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const POINT at = TreeItemPoint(tree, reinterpret_cast<LPARAM>(item));
+    const int beside[] = {0, ::GetSystemMetrics(SM_CXDOUBLECLK) / 2 + 1, -(::GetSystemMetrics(SM_CXDOUBLECLK) / 2 + 1)};
+    for (int shift : beside) {
+        POINT at = TreeItemPoint(tree, reinterpret_cast<LPARAM>(item));
+        at.x += shift;
         ReadyForClick(tree, at);
         ClickAt(at);
         if (!InputTaken(InputWitness(tree)) || TreeView_GetSelection(tree) == item)
