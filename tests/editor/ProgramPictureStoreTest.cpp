@@ -91,7 +91,8 @@ TEST(ProgramPictureStore, ThirtyOpensAndClosesOfAReportLeaveTheStoreAndTheHandle
         ::SetForegroundWindow(program.Main());
         ASSERT_TRUE(edtest::ReadyForKeys(program)) << program.Shows();
         edtest::PressChord(VK_CONTROL, VK_F4);
-        ASSERT_TRUE(edtest::WaitFor([&] { return program.ReportFrames().empty(); })) << "cycle " << cycle;
+        ASSERT_TRUE(edtest::WaitFor([&] { return program.ReportFrames().empty(); }))
+            << "cycle " << cycle << ": Ctrl+F4 closed no report; the program shows" << program.Shows();
         ASSERT_TRUE(edtest::Answers(program.Main()));
         if (cycle == 1) {
             // The pictures that only the report held are gone once it closed.

@@ -214,8 +214,13 @@ bool CProgramRun::Launch(const std::wstring& arguments)
 
 bool CProgramRun::Start(const std::wstring& arguments)
 {
-    // The program starts with no key or button held by an earlier test.
+    // The program starts with no key or button held by an earlier test, and
+    // with the pointer resting in the middle of the screen, where a display's
+    // first test meets it: an earlier test leaves it where it last clicked (a
+    // tool bar's button), and a program started under it shows that button
+    // hot and its prompt in the status bar until the pointer moves.
     LetGoHeld();
+    ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) / 2, ::GetSystemMetrics(SM_CYSCREEN) / 2);
     if (!Launch(arguments))
         return false;
     ::WaitForInputIdle(m_process.hProcess, 15000);

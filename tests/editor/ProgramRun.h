@@ -68,7 +68,8 @@ public:
     CProgramRun(const CProgramRun&) = delete;
     CProgramRun& operator=(const CProgramRun&) = delete;
 
-    // Starts the program with the arguments; true when its main window shows.
+    // Starts the program with the arguments (no key held, the pointer in the
+    // middle of the screen); true when its main window shows.
     bool Start(const std::wstring& arguments = std::wstring());
     // The desktop the next start puts the program on (the test's own when none).
     void UseDesktop(const std::wstring& name) { m_desktop = name; }

@@ -90,7 +90,7 @@ TEST_F(ProgramByHand, ViewSectionTreeOffAndOnKeepsTheCurrentSection)
         const test_support::Pixels shown = test_support::Capture(::GetParent(panel), false);
         for (const bool visible : {false, true}) {
             if (way.keys) {
-                ASSERT_TRUE(openViewMenu());
+                ASSERT_TRUE(openViewMenu()) << program.Shows();
                 if (way.held)
                     edtest::PressKeys({{'R', true}, {'R', true}, {'R', true}, {'R', false}});
                 else
