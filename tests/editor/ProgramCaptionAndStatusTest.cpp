@@ -46,6 +46,7 @@ TEST_F(ProgramByHand, TheCaptionAndMenuBarFollowTheActiveReportWhenOneClosesOrFa
     // still names the report that stays open.
     CKWTestTempFolder folder(L"capt");
     const std::wstring broken = folder.Write(L"Broken.otd", std::string("This is not a report at all."));
+    ASSERT_TRUE(edtest::ReadyForKeys(program)) << program.Shows();
     edtest::PressChord(VK_CONTROL, 'O');
     HWND open = program.WaitForDialogWith(kFileNameCombo);
     ASSERT_NE(nullptr, open);

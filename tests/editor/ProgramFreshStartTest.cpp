@@ -184,6 +184,7 @@ TEST(ProgramFreshStart, TemplatesOfTheFoldersAreListedAndAChosenPageTemplateReac
     EXPECT_EQ(L"1 Picture", edtest::ListItemText(program.Process(), list, 0));
 
     // The report that carries its template opened: it comes before them all.
+    ASSERT_TRUE(edtest::ReadyForKeys(program)) << program.Shows();
     edtest::PressChord(VK_CONTROL, 'O');
     HWND open = program.WaitForDialogWith(kFileNameCombo);
     ASSERT_NE(nullptr, open);
@@ -192,9 +193,11 @@ TEST(ProgramFreshStart, TemplatesOfTheFoldersAreListedAndAChosenPageTemplateReac
     EXPECT_TRUE(edtest::WaitFor([&] { return ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == LRESULT(shipped + 1); }))
         << "the first report's pane lists it too";
 
-    // Back in the first report (Ctrl+F6), "2 Pictures" is chosen and saved.
+    // Back in the first report (Ctrl+F6), once the front is back from the
+    // file dialog: "2 Pictures" is chosen and saved.
+    ASSERT_TRUE(edtest::ReadyForKeys(program)) << program.Shows();
     edtest::PressChord(VK_CONTROL, VK_F6);
-    ASSERT_TRUE(edtest::WaitFor([&] { return program.ActiveFrame() == first; }));
+    ASSERT_TRUE(edtest::WaitFor([&] { return program.ActiveFrame() == first; })) << program.Shows();
     const int two = FindListItem(program, list, L"2 Pictures");
     ASSERT_GE(two, 0);
     ClickListItem(list, two);

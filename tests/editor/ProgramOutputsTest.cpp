@@ -139,6 +139,7 @@ TEST(ProgramOutputs, ALandscapeReportOpenedAfterARestartPreviewsPrintsAndGenerat
         const CRect before = PreviewPaper(program, frame, L"editor_preview_landscape_before_restart");
         EXPECT_GT(before.Width(), before.Height()) << before.Width() << " x " << before.Height();
 
+        ASSERT_TRUE(edtest::ReadyForKeys(program)) << program.Shows();
         edtest::PressChord(VK_CONTROL, 'S');
         HWND save = program.WaitForDialogWith(kFileNameCombo);
         ASSERT_NE(nullptr, save);

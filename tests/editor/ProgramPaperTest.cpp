@@ -205,6 +205,7 @@ TEST(ProgramPaper, LetterLandscapeFromPrintSetUpIsThePaperOfThePreviewAndThePrin
     // Saved under a name of its own (Ctrl+S), which the printer's job takes.
     CKWTestTempFolder folder(L"ltr");
     const std::wstring token = pdftest::JobTitle(L"Letter");
+    ASSERT_TRUE(edtest::ReadyForKeys(program)) << program.Shows();
     edtest::PressChord(VK_CONTROL, 'S');
     HWND save = program.WaitForDialogWith(kFileNameCombo);
     ASSERT_NE(nullptr, save);

@@ -23,8 +23,9 @@ TEST_F(ProgramByHand, ViewSectionTreeHidesTheTreeWithItsPlaceAndShowsItsStateByA
     ::GetWindowRect(templates, &templatesRect);
     // The View menu's item checked while the tree shows; R is its key.
     auto viewMenuChecks = [&] {
-        edtest::PressKeys({{VK_MENU, true}, {'V', true}, {'V', false}, {VK_MENU, false}});
-        return edtest::BarCommandChecked(MenuWith(kSectionTree), kSectionTree);
+        HWND items = edtest::OpenMenuByKeys(program, 'V') ? MenuWith(kSectionTree) : nullptr;
+        EXPECT_NE(nullptr, items) << "Alt+V opened no View menu;" << program.Shows();
+        return edtest::BarCommandChecked(items, kSectionTree);
     };
     EXPECT_TRUE(viewMenuChecks());
     edtest::TapKey('R');
@@ -60,10 +61,7 @@ TEST_F(ProgramByHand, ViewSectionTreeOffAndOnKeepsTheCurrentSection)
     ASSERT_FALSE(sections.empty());
     const LPARAM chosen = sections.back();
     auto current = [&] { return ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0); };
-    auto openViewMenu = [&] {
-        edtest::PressKeys({{VK_MENU, true}, {'V', true}, {'V', false}, {VK_MENU, false}});
-        return MenuWith(kSectionTree) != nullptr;
-    };
+    auto openViewMenu = [&] { return edtest::OpenMenuByKeys(program, 'V') && MenuWith(kSectionTree) != nullptr; };
     // The command chosen with the mouse, and with the keys (its menu's R,
     // also held down until it repeats), from the tree and from the note.
     // Held, R repeats into the tree shown again, which finds "Report" by it.
