@@ -94,7 +94,7 @@ protected:
         };
         if (!edtest::ReadyForKeys(program))
             return missing("program ready for keys");
-        edtest::PressKeys({{VK_MENU, true}, {'V', true}, {'V', false}, {VK_MENU, false}});
+        edtest::PressChord(VK_MENU, 'V');
         if (!MenuWith(32829))
             return missing("View menu");
         edtest::TapKey('T');

@@ -94,7 +94,7 @@ TEST(ProgramLayout, MenuBarOpensByAltAndMnemonicAndTakesTheFocusByAltAlone)
     PressKeys({{VK_MENU, true}, {VK_MENU, false}});
     EXPECT_TRUE(edtest::WaitFor([&] { return FocusOf(main) != menuBar; })) << focusSaid();
 
-    PressKeys({{VK_MENU, true}, {'F', true}, {'F', false}, {VK_MENU, false}});
+    edtest::PressChord(VK_MENU, 'F');
     ASSERT_TRUE(edtest::WaitFor([&] { return program.FindPopup() != nullptr; }));
     // The menu opens by growing (its animation): the picture is taken once its size holds.
     RECT last = {};

@@ -27,7 +27,7 @@ TEST_F(ProgramByHand, AltVThenTOpensTheToolbarsMenuAndLeavesTheSectionTree)
     ASSERT_TRUE(::IsWindowVisible(tree));
     // The keys go to a program that has handled what its start queued.
     Settle();
-    edtest::PressKeys({{VK_MENU, true}, {'V', true}, {'V', false}, {VK_MENU, false}});
+    edtest::PressChord(VK_MENU, 'V');
     ASSERT_NE(nullptr, MenuWith(32829)) << "the View menu";
     edtest::TapKey('T');
     HWND toolbars = MenuWith(kToolbarsMain);
@@ -43,8 +43,8 @@ TEST_F(ProgramByHand, AltVThenTOpensTheToolbarsMenuAndLeavesTheSectionTree)
 TEST_F(ProgramByHand, FunctionKeysChooseNoMenuItemAndAltF4EndsTheProgram)
 {
     ASSERT_TRUE(edtest::ReadyForKeys(program));
-    edtest::PressKeys({{VK_MENU, true}, {'F', true}, {'F', false}, {VK_MENU, false}, {VK_F4, true}, {VK_F4, false},
-                       {VK_F5, true}, {VK_F5, false}, {VK_RIGHT, true}, {VK_RIGHT, false}});
+    edtest::PressChord(VK_MENU, 'F');
+    edtest::PressKeys({{VK_F4, true}, {VK_F4, false}, {VK_F5, true}, {VK_F5, false}, {VK_RIGHT, true}, {VK_RIGHT, false}});
     EXPECT_NE(nullptr, MenuWith(57634)) << "the Edit menu";
     EXPECT_EQ(nullptr, program.FindDialog());
     CloseMenus();

@@ -219,7 +219,7 @@ TEST(NoPrinterInstalled, PrintPreviewSaysCommandFailedAndLeavesTheGalleryDockedA
     // View > Image Gallery, opened by its keys, stays enabled.
     ::SetForegroundWindow(program.Main());
     ASSERT_TRUE(edtest::ReadyForKeys(program)) << program.Shows();
-    edtest::PressKeys({{VK_MENU, true}, {'V', true}, {'V', false}, {VK_MENU, false}});
+    edtest::PressChord(VK_MENU, 'V');
     HWND items = nullptr;
     int item = -1;
     ASSERT_TRUE(edtest::WaitFor([&] {

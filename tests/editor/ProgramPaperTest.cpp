@@ -126,7 +126,7 @@ HWND PrintSetUpByKeys(const CProgramRun& program, DWORD timeoutMs = edtest::kPro
 {
     if (!edtest::ReadyForKeys(program))
         return nullptr;
-    edtest::PressKeys({{VK_CONTROL, true}, {VK_SHIFT, true}, {'P', true}, {'P', false}, {VK_SHIFT, false}, {VK_CONTROL, false}});
+    edtest::PressChord({VK_CONTROL, VK_SHIFT}, 'P');
     return program.WaitForDialogWith(kPaperSizeBox, timeoutMs);
 }
 

@@ -1,7 +1,12 @@
 #include "ProgramRealInput.h"
 
+#include "UserInput.h"
+#include "tests/support/AsideThread.h"
+
 #include <commctrl.h>
 
+#include <cstdio>
+#include <iterator>
 #include <vector>
 
 namespace edtest {
@@ -14,9 +19,59 @@ void ApproachAndClick(POINT point)
     MouseAt(point, MOUSEEVENTF_LEFTUP);
 }
 
-void PressChord(WORD modifier, WORD key)
+namespace {
+
+// True once the thread of the window in front has taken the input given so
+// far (its witness painted), with every change of the display's focus it had
+// come to by then.
+void TakenByFront()
 {
-    PressKeys({{modifier, true}, {key, true}, {key, false}, {modifier, false}});
+    if (HWND front = ::GetForegroundWindow())
+        InputTaken(InputWitness(front));
+}
+
+// Whether the key is down, asked on a thread of its own: a thread keeps
+// the keys' states it was last told for a moment and answers "up" from them
+// for a key pressed since.
+bool Held(WORD key)
+{
+    bool held = false;
+    test_support::CAsideThread asking([&] { held = (::GetAsyncKeyState(key) & 0x8000) != 0; });
+    return asking.Ended(INFINITE) && held;
+}
+
+}  // namespace
+
+bool PressChord(std::initializer_list<WORD> modifiers, WORD key)
+{
+    // When the program takes a change of the display's focus (a window of
+    // it brought to the front), the system sets the keyboard as the display
+    // holds it, where no key is down: a modifier held then is let go, for
+    // the program and for every process, also when its press still waits in
+    // the queue. Let go before the key, a modifier is pressed again; the key
+    // goes only once the program took the modifiers and they are still held.
+    std::vector<WORD> pressing(modifiers);
+    for (int press = 0; press < 3 && !pressing.empty(); ++press) {
+        for (WORD modifier : pressing)
+            PressKeys({{modifier, true}});
+        TakenByFront();
+        pressing.clear();
+        for (WORD modifier : modifiers)
+            if (!Held(modifier)) {
+                std::fprintf(stderr, "The system let go of the key 0x%02x held for 0x%02x: pressed again\n", modifier,
+                             key);
+                pressing.push_back(modifier);
+            }
+    }
+    PressKeys({{key, true}, {key, false}});
+    for (auto modifier = std::rbegin(modifiers); modifier != std::rend(modifiers); ++modifier)
+        PressKeys({{*modifier, false}});
+    return pressing.empty();
+}
+
+bool PressChord(WORD modifier, WORD key)
+{
+    return PressChord({modifier}, key);
 }
 
 void TypeText(const wchar_t* text)

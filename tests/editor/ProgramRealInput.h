@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <initializer_list>
+
 #include <string>
 
 namespace edtest {
@@ -14,8 +16,11 @@ namespace edtest {
 // The pointer brought to the point in two steps (a menu drops the first
 // move of a window that appeared under it), then a left click.
 void ApproachAndClick(POINT point);
-// A key pressed while the modifier is held.
-void PressChord(WORD modifier, WORD key);
+// A key pressed while the modifiers are held, once the program took them
+// (a key the system let go of is pressed again); false when they were not
+// held by then.
+bool PressChord(std::initializer_list<WORD> modifiers, WORD key);
+bool PressChord(WORD modifier, WORD key);
 // Characters typed as the keyboard types them.
 void TypeText(const wchar_t* text);
 

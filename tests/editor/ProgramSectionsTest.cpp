@@ -399,7 +399,8 @@ TEST(ProgramSections, APictureLeftOutOfTheReportShowsFadedInThePanelAndAgainAsIt
         return ::SendMessageW(shown.list, LVM_GETITEMSTATE, 0, LVIS_SELECTED) == LVIS_SELECTED;
     }));
     // Copy, Paste and Delete act on the picture clicked, not on its section.
-    edtest::PressKeys({{VK_CONTROL, true}, {'C', true}, {'C', false}, {'V', true}, {'V', false}, {VK_CONTROL, false}});
+    edtest::PressChord(VK_CONTROL, 'C');
+    edtest::PressChord(VK_CONTROL, 'V');
     EXPECT_TRUE(edtest::WaitFor([&] { return ::SendMessageW(shown.list, LVM_GETITEMCOUNT, 0, 0) == 2; }));
     edtest::TapKey(VK_DELETE);
     EXPECT_TRUE(edtest::WaitFor([&] { return ::SendMessageW(shown.list, LVM_GETITEMCOUNT, 0, 0) == 1; }));

@@ -385,7 +385,7 @@ protected:
     bool TextMenuChecks(UINT command)
     {
         const test_support::Pixels before = Shown();
-        edtest::PressKeys({{VK_MENU, true}, {'T', true}, {'T', false}, {VK_MENU, false}});
+        edtest::PressChord(VK_MENU, 'T');
         HWND popup = nullptr;
         HWND items = nullptr;
         edtest::WaitFor([&] {
@@ -566,7 +566,7 @@ TEST_F(ProgramTextByHand, EditUndoClickedWithTheMouseUndoesTheLastStep)
     const int typed = inkWidth();
 
     // The Edit menu opened by its key; its first item, Undo, clicked with the mouse.
-    edtest::PressKeys({{VK_MENU, true}, {'E', true}, {'E', false}, {VK_MENU, false}});
+    edtest::PressChord(VK_MENU, 'E');
     HWND popup = nullptr;
     HWND items = nullptr;
     ASSERT_TRUE(edtest::WaitFor([&] {

@@ -366,14 +366,26 @@ inline HWND FileNameBox(HWND dialog)
     return name ? name : CProgramRun::FindById(dialog, 0x480);
 }
 
+// True when the edit box's whole text is selected, as the box says.
+inline bool WholeSelected(HWND edit)
+{
+    const DWORD selection = static_cast<DWORD>(::SendMessageW(edit, EM_GETSEL, 0, 0));
+    return LOWORD(selection) == 0 && HIWORD(selection) == ::GetWindowTextLengthW(edit);
+}
+
 // A click into the edit box, its text replaced by the typed one; true once
-// the box shows it.
+// the box shows it. Home, then Shift+End select the text; a Shift the system
+// let go of (PressChord) leaves only the caret at the end, and a person
+// seeing no selection gives the keys again.
 inline bool TypeInto(HWND edit, const std::wstring& text)
 {
     ClickWindow(edit);
     WaitFor([&] { return FocusIn(edit) == edit; });
-    TapKey(VK_HOME);
-    PressChord(VK_SHIFT, VK_END);
+    for (int select = 0; select < 3; ++select) {
+        TapKey(VK_HOME);
+        if (PressChord(VK_SHIFT, VK_END) && InputTaken(edit) && WholeSelected(edit))
+            break;
+    }
     TypeText(text.c_str());
     return WaitFor([&] { return CProgramRun::Text(edit) == text; });
 }

@@ -3,6 +3,7 @@
 // and the list's messages, its dialogs answered.
 #include "ProgramRun.h"
 #include "RemoteMemory.h"
+#include "UserInput.h"
 
 #include "editor/StructedWizardPage1.h"
 #include "framework/KWSystemInfo.h"
@@ -206,21 +207,10 @@ namespace {
 // the modifiers held as a user holds them.
 void TypeKey(WORD key, WORD modifier = 0)
 {
-    std::vector<INPUT> inputs;
-    auto add = [&](WORD vk, bool up) {
-        INPUT input = {};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = vk;
-        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        inputs.push_back(input);
-    };
     if (modifier)
-        add(modifier, false);
-    add(key, false);
-    add(key, true);
-    if (modifier)
-        add(modifier, true);
-    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+        edtest::PressChord(modifier, key);
+    else
+        edtest::TapKey(key);
 }
 
 void SelectItem(HWND tree, HTREEITEM item)
