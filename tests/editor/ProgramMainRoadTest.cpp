@@ -20,6 +20,7 @@
 #include "tests/export/html/HtmlLinkWalker.h"
 #include "tests/export/ppt/PptFileCheck.h"
 #include "tests/framework/KWTestFiles.h"
+#include "tests/support/AsideThread.h"
 #include "tests/support/KeepForReaders.h"
 #include "tests/support/PrintedPdf.h"
 #include "tests/support/TestJpegs.h"
@@ -32,9 +33,9 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 using edtest::CProgramRun;
@@ -108,54 +109,74 @@ using edtest::ClickTab;
 using edtest::CurrentPage;
 
 
-// The messages of the program's progress windows while it works, read
-// from their labels (the system keeps the text, so the program's busy
-// thread is not asked).
+// The texts the program gives its progress window's message line, each as
+// it is given: the tests' hook library hands them to a message-only window
+// of this watch on a thread of its own.
 class CProgressWatch {
 public:
-    explicit CProgressWatch(const CProgramRun& program)
+    CProgressWatch() : m_thread([this] { Run(); })
     {
-        ::GetWindowThreadProcessId(program.Main(), &m_process);
-        m_thread = std::thread([this] { Run(); });
+        // The hook hands texts over once the window is there to take them.
+        if (m_thread.Started() && ::WaitForSingleObject(m_ready, INFINITE) == WAIT_OBJECT_0)
+            m_hook = std::make_unique<edtest::CProgramHook>("InstallProgressTexts");
     }
-    ~CProgressWatch() { Stop(); }
-    // The distinct messages seen, in order.
+    ~CProgressWatch()
+    {
+        Stop();
+        ::CloseHandle(m_ready);
+    }
+    bool Watching() const { return m_window && m_hook && m_hook->Installed(); }
+    // The distinct texts given, in order. The program hands each over before
+    // its call to set it returns: all are here once the work has ended.
     std::vector<std::wstring> Stop()
     {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
+        m_hook.reset();
+        if (m_window)
+            ::PostMessageW(m_window, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(!m_thread.Started() || m_thread.Ended(StretchedByLoad(edtest::kProgramWaitMs)))
+            << "the watch's thread did not end";
+        m_window = nullptr;
         return m_texts;
     }
 
 private:
-    static BOOL CALLBACK Visit(HWND window, LPARAM data)
+    static LRESULT CALLBACK Receive(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        auto* self = reinterpret_cast<CProgressWatch*>(data);
-        DWORD process = 0;
-        ::GetWindowThreadProcessId(window, &process);
-        HWND label = process == self->m_process && ::IsWindowVisible(window) ? ::GetDlgItem(window, kProgressMessage)
-                                                                             : nullptr;
-        if (label) {
-            wchar_t text[256] = {};
-            ::GetWindowTextW(label, text, 256);
+        auto* self = reinterpret_cast<CProgressWatch*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (message == WM_COPYDATA && self) {
+            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+            const std::wstring text(static_cast<const wchar_t*>(data->lpData), data->cbData / sizeof(wchar_t) - 1);
             if (self->m_texts.empty() || self->m_texts.back() != text)
                 self->m_texts.push_back(text);
+            return TRUE;
         }
-        return TRUE;
+        if (message == WM_DESTROY)
+            ::PostQuitMessage(0);
+        return ::DefWindowProcW(window, message, wParam, lParam);
     }
     void Run()
     {
-        while (!m_stop) {
-            ::EnumWindows(Visit, reinterpret_cast<LPARAM>(this));
-            ::Sleep(1);
-        }
+        WNDCLASSW windowClass = {};
+        windowClass.lpfnWndProc = Receive;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"OtProgressTexts";
+        ::RegisterClassW(&windowClass);
+        HWND window = ::CreateWindowExW(0, L"OtProgressTexts", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                        windowClass.hInstance, nullptr);
+        if (window)
+            ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        m_window = window;
+        ::SetEvent(m_ready);
+        MSG message;
+        while (window && ::GetMessageW(&message, nullptr, 0, 0) > 0)
+            ::DispatchMessageW(&message);
     }
 
-    DWORD m_process = 0;
-    std::atomic<bool> m_stop{false};
+    HANDLE m_ready = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<HWND> m_window{nullptr};
     std::vector<std::wstring> m_texts;
-    std::thread m_thread;
+    test_support::CAsideThread m_thread;
+    std::unique_ptr<edtest::CProgramHook> m_hook;
 };
 
 bool Holds(const std::vector<std::wstring>& texts, const std::wstring& text)
@@ -335,7 +356,8 @@ TEST(ProgramMainRoad, FromAFreshStartToThreeReportsAPrintAndTheReportOpenedAgain
         generation.ask();
         HWND save = program.WaitForDialogWith(kFileNameCombo);
         ASSERT_NE(nullptr, save);
-        CProgressWatch watch(program);
+        CProgressWatch watch;
+        ASSERT_TRUE(watch.Watching()) << "the progress texts' hook (program_hooks.dll) is not installed";
         ASSERT_TRUE(edtest::AnswerFileDialogByKeys(save, generation.path));
         HWND options = program.WaitForDialogWith(kExportOptions);
         ASSERT_NE(nullptr, options);
@@ -347,7 +369,7 @@ TEST(ProgramMainRoad, FromAFreshStartToThreeReportsAPrintAndTheReportOpenedAgain
         edtest::Answers(program.Main());
         const std::vector<std::wstring> messages = watch.Stop();
         EXPECT_TRUE(Holds(messages, generation.message))
-            << (messages.empty() ? std::string("no progress window") : htmltest::Narrow(messages.back()));
+            << (messages.empty() ? std::string("no progress text") : htmltest::Narrow(messages.back()));
     }
 
     // The PDF: read back by the test command (its expectations beside it).

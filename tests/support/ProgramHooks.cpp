@@ -53,6 +53,31 @@ LRESULT CALLBACK EndAsTheSessionEnds(int code, WPARAM wParam, LPARAM lParam)
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// The message line of the program's progress window (its control id).
+const int kProgressMessage = 9002;
+
+// Each text the program gives the message line of its progress window,
+// handed to the test's watch (a message-only window of the class
+// "OtProgressTexts") as the program gives it, before the line shows it: a
+// text shown for a moment only is not missed, as a look now and then
+// misses it on a loaded machine.
+LRESULT CALLBACK TellProgressTexts(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->message == WM_SETTEXT && sent->lParam &&
+        ::GetDlgCtrlID(sent->hwnd) == kProgressMessage && InProgram()) {
+        if (HWND watch = ::FindWindowExW(HWND_MESSAGE, nullptr, L"OtProgressTexts", nullptr)) {
+            const auto* text = reinterpret_cast<const wchar_t*>(sent->lParam);
+            COPYDATASTRUCT data = {0, static_cast<DWORD>((::lstrlenW(text) + 1) * sizeof(wchar_t)),
+                                   const_cast<wchar_t*>(text)};
+            DWORD_PTR answer = 0;
+            ::SendMessageTimeoutW(watch, WM_COPYDATA, reinterpret_cast<WPARAM>(sent->hwnd),
+                                  reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 30000, &answer);
+        }
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 }  // namespace
 
 extern "C" __declspec(dllexport) HHOOK InstallSplashRefusal()
@@ -63,4 +88,9 @@ extern "C" __declspec(dllexport) HHOOK InstallSplashRefusal()
 extern "C" __declspec(dllexport) HHOOK InstallEndAsTheSessionEnds()
 {
     return ::SetWindowsHookExW(WH_CALLWNDPROCRET, EndAsTheSessionEnds, reinterpret_cast<HMODULE>(&__ImageBase), 0);
+}
+
+extern "C" __declspec(dllexport) HHOOK InstallProgressTexts()
+{
+    return ::SetWindowsHookExW(WH_CALLWNDPROC, TellProgressTexts, reinterpret_cast<HMODULE>(&__ImageBase), 0);
 }
