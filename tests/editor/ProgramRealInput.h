@@ -8,7 +8,6 @@
 #include <windows.h>
 
 #include <initializer_list>
-
 #include <string>
 
 namespace edtest {
