@@ -1,6 +1,8 @@
 // program_hooks.dll: hooks of the desktop that the system loads into the
 // program under test, each installed by a test for what it needs of the
 // program's process.
+#include "resources/FrameworkDialogs.h"
+
 #include <windows.h>
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
@@ -53,9 +55,6 @@ LRESULT CALLBACK EndAsTheSessionEnds(int code, WPARAM wParam, LPARAM lParam)
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-// The message line of the program's progress window (its control id).
-const int kProgressMessage = 9002;
-
 // Each text the program gives the message line of its progress window,
 // handed to the test's watch (a message-only window of the class
 // "OtProgressTexts") as the program gives it, before the line shows it: a
@@ -65,7 +64,7 @@ LRESULT CALLBACK TellProgressTexts(int code, WPARAM wParam, LPARAM lParam)
 {
     const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (code == HC_ACTION && sent->message == WM_SETTEXT && sent->lParam &&
-        ::GetDlgCtrlID(sent->hwnd) == kProgressMessage && InProgram()) {
+        ::GetDlgCtrlID(sent->hwnd) == IDC_KW_PROGRESS_TEXT && InProgram()) {
         if (HWND watch = ::FindWindowExW(HWND_MESSAGE, nullptr, L"OtProgressTexts", nullptr)) {
             const auto* text = reinterpret_cast<const wchar_t*>(sent->lParam);
             COPYDATASTRUCT data = {0, static_cast<DWORD>((::lstrlenW(text) + 1) * sizeof(wchar_t)),
